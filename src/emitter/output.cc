@@ -1,0 +1,3 @@
+#include "phases.h"
+
+void output() {}
