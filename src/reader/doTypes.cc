@@ -34,7 +34,7 @@ void doTypes() {
   if (fd < 0) FATAL("open /tmp/ast: " + errno_text(errno));
   dump_tree(fd, fset, file);  // a failed write only shortens the dump
 
-  walk(file, inter);
+  walk_with(file, inter);
   sortTypes();
 }
 

@@ -139,8 +139,8 @@ std::string typeString(const std::string& t) {
   ErrorList errors;
   File* file = parse_file(fset, "x.go", "package p\nvar _ " + t + "\n", 0, arena, errors);
   if (!errors.empty()) return errors.text();
-  auto* decl = static_cast<GenDecl*>(file->Decls[0]);
-  return exprString(static_cast<ValueSpec*>(decl->Specs[0])->Type);
+  auto* decl = static_cast<GenDecl*>(file->Decls.data[0]);
+  return exprString(static_cast<ValueSpec*>(decl->Specs.data[0])->Type);
 }
 
 TEST(ExprString, CanonicalOneLineForm) {
