@@ -40,10 +40,11 @@ void writeSignature(std::string& out, const FuncType* t) {
   out += ')';
 }
 
-void writeList(std::string& out, const AnyList& list) {
+template <class T>
+void writeList(std::string& out, const List<T>& list) {
   for (int32_t i = 0; i < list.len; ++i) {
     if (i > 0) out += ", ";
-    write(out, list[i]);
+    write(out, list.data[i]);
   }
 }
 
@@ -120,7 +121,7 @@ void write(std::string& out, const Node* e) {
       auto* x = static_cast<const CallExpr*>(e);
       write(out, x->Fun);
       out += '(';
-      writeList(out, reinterpret_cast<const AnyList&>(x->Args));
+      writeList(out, x->Args);
       if (x->Ellipsis != NoPos) out += "...";
       out += ')';
       return;

@@ -84,12 +84,24 @@ class Gen:
             return " ()"
         return " (" + ", ".join(fs) + ")"
 
-    def method(self, name):
-        return "%s(%s)%s" % (name, ", ".join(self.fields(variadic_ok=True)), self.results())
+    def method(self, name, counts=None):
+        fs = self.fields(variadic_ok=True)
+        if counts is not None:
+            counts[lowered(name)] = len(fs)
+        return "%s(%s)%s" % (name, ", ".join(fs), self.results())
+
+
+KEYWORDS = {"break", "case", "chan", "const", "continue", "default", "defer", "else",
+            "fallthrough", "for", "func", "go", "goto", "if", "import", "interface", "map",
+            "package", "range", "return", "select", "struct", "switch", "type", "var"}
 
 
 def lowered(name):
-    return name[0].lower() + name[1:] if name[0].isascii() else name[0].lower() + name[1:]
+    c = name[0]
+    low = c.lower()
+    if len(low) != 1:  # full case mapping; the simple one is what Go uses
+        low = {"İ": "i"}.get(c, c)
+    return low + name[1:]
 
 
 def make_project(root, seed):
@@ -109,10 +121,12 @@ def make_project(root, seed):
         elif r < 0.13:
             names.append(rng.choice(["Über", "Ȼx", "İnit", "Σum", "_hidden", "lower"]) + camel(rng, 1))
         else:
-            names.append(camel(rng, rng.randint(1, 3)))
+            n = camel(rng, rng.randint(1, 3))
+            names.append(n + "X" if lowered(n) in KEYWORDS else n)
     lines = ["// Code for a language server.", "", "package protocol", "",
              'import (\n\t"context"\n\t"encoding/json"\n)', ""]
-    body = ["\t// %s does things.\n\t%s" % (n, g.method(n)) for n in names]
+    counts = {}
+    body = ["\t// %s does things.\n\t%s" % (n, g.method(n, counts)) for n in names]
     if rng.random() < 0.05 and body:
         body.insert(rng.randrange(len(body) + 1), "\t" + rng.choice(["io.Closer", "Closer", "json.Marshaler"]))
     kind = rng.random()
@@ -140,13 +154,17 @@ def make_project(root, seed):
     if rng.random() < 0.9:
         files[fnames[0]] += ["type Server struct{}", "",
                              "func notImplemented(name string) error { return nil }", ""]
-    targets = [lowered(n) for n in names if rng.random() < 0.6]
+    targets = sorted({lowered(n) for n in names if rng.random() < 0.6})
     if rng.random() < 0.1 and targets:
         targets.append(rng.choice(targets))  # a second implementation
     for t in targets:
         f = rng.choice(fnames)
         ps = g.fields(allow_names=rng.random() < 0.95)
         ps = [p for p in ps if "..." not in p]
+        if rng.random() < 0.97 and t in counts:
+            # As many fields as the interface method has, most of the time.
+            ps = ["%s %s" % (rng.choice(["ctx", "params", "x", "_", "a%d" % i]), g.typ())
+                  for i in range(counts[t])]
         recv = rng.choice(["(s *Server) ", "", "(o other) "])
         files[f].append("func %s%s(%s) {}\n" % (recv, t, ", ".join(ps)))
     for _ in range(rng.randint(0, 3)):
@@ -167,15 +185,28 @@ def make_project(root, seed):
         os.makedirs(os.path.join(impl, rng.choice(["dir.go", "sub"])))
     if rng.random() < 0.03:
         for f in os.listdir(impl):
-            if f.endswith(".go"):
+            if f.endswith(".go") and os.path.isfile(os.path.join(impl, f)):
                 open(os.path.join(impl, f), "w").write("package other\n")
     use = rng.choice(["impl"] * 6 + ["impl/", "./impl", "impl/../impl", ".//impl/."])
     return ["-t", tname, "-d", "api/server.go", "-u", use, "-o", "out.go"]
 
 
-def run(cmd, cwd, env=None):
-    p = subprocess.run(cmd, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def run(cmd, cwd, env=None, executable=None):
+    p = subprocess.run(cmd, cwd=cwd, env=env, executable=executable,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return p.returncode, p.stdout, PREFIX.sub(b"", p.stderr)
+
+
+def classify(msg):
+    """The kind of a diagnostic, without its particulars."""
+    for pat, kind in [(r"^found ", "duplicate implementation"), (r"^Fatal ", "unsupported type"),
+                      (r" embeds ", "embedded interface"), (r"not an interface", "not an interface"),
+                      (r": no package", "no package lspimpl"), (r"^\"[^\n]*\":", "directory parse error"),
+                      (r"^api/", "syntax error in declaring file"), (r" declares \d+ param", "too few parameters"),
+                      (r"^\d+:\d+: ", "formatter error")]:
+        if re.search(pat, msg):
+            return kind
+    return msg[:40]
 
 
 def compare(a):
@@ -192,20 +223,24 @@ def compare(a):
             r = run([a.oracle, "gen"] + args, ref, dict(os.environ, ORACLE_AST_PATH=rast))
             with open("/tmp/ast", "w") as f:
                 f.write("stale\n")
-            o = run([a.bin] + args, ours)
+            o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
             def slurp(p):
                 return open(p, "rb").read() if os.path.isfile(p) else None
             diffs = []
-            if r[0] != o[0]: diffs.append("status %d vs %d" % (r[0], o[0]))
+            # Without the output phase our run ends where the reference's
+            # reaches it: only the earlier phases can be compared then.
+            reached_output = a.no_output and o[0] == 0 and not o[2]
+            if not reached_output:
+                if r[0] != o[0]: diffs.append("status %d vs %d" % (r[0], o[0]))
+                if r[2] != o[2]: diffs.append("stderr %r vs %r" % (r[2][:200], o[2][:200]))
             if r[1] != o[1]: diffs.append("stdout")
-            if r[2] != o[2]: diffs.append("stderr %r vs %r" % (r[2][:200], o[2][:200]))
             rdump = slurp(rast)
             odump = slurp("/tmp/ast")
             if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
                 diffs.append("dump")
-            if slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):
+            if not a.no_output and slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):
                 diffs.append("generated file")
-            key = "%d %s" % (r[0], r[2].decode(errors="replace").split(":")[0][:30] if r[0] else "")
+            key = "%d %s" % (r[0], classify(r[2].decode(errors="replace")))
             statuses[key] = statuses.get(key, 0) + 1
             if diffs:
                 figures["differ"] += 1
@@ -226,6 +261,8 @@ def main():
     c.add_argument("--oracle", default="/work/shared/bin/oracle")
     c.add_argument("--count", type=int, default=200)
     c.add_argument("--seed", type=int, default=1)
+    c.add_argument("--no-output", action="store_true",
+                   help="the binary has no output phase yet: compare the earlier phases only")
     m = sub.add_parser("make")
     m.add_argument("outdir")
     m.add_argument("--seed", type=int, required=True)
