@@ -1,0 +1,86 @@
+// Source positions: files with line tables, and the sets that own them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gosyntax/token.h"
+
+namespace gosyntax {
+
+/// A resolved position: file name, byte offset, 1-based line and column.
+struct Position {
+  std::string_view Filename;
+  int64_t Offset = 0;
+  int Line = 0;
+  int Column = 0;
+
+  bool valid() const { return Line > 0; }
+  /// "file:line:col", "file:line" when Column is 0, "line:col" without a
+  /// file name, "-" when invalid.
+  std::string str() const;
+  void append_to(std::string& out) const;
+};
+
+/// One source file of a FileSet: its base, size and line table, plus the
+/// alternative positions set by line directives.
+class SourceFile {
+ public:
+  SourceFile(std::string_view name, Pos base, int64_t size);
+
+  std::string_view name() const { return name_; }
+  Pos base() const { return base_; }
+  int64_t size() const { return size_; }
+
+  /// Records the offset of a line start; offsets must increase.
+  void add_line(int64_t offset);
+  /// Records that the text from offset on belongs to filename at line:column
+  /// (column 0: no column information).
+  void add_line_column_info(int64_t offset, std::string_view filename, int line, int column);
+
+  Pos pos(int64_t offset) const;
+  int64_t offset(Pos p) const;
+  /// The position of p; honours line directives when adjusted.
+  Position position(Pos p, bool adjusted = true) const;
+
+  int line_count() const { return static_cast<int>(lines_.size()); }
+
+ private:
+  struct LineInfo {
+    int64_t offset;
+    std::string_view filename;
+    int line;
+    int column;
+  };
+
+  std::string name_;
+  Pos base_;
+  int64_t size_;
+  std::vector<int64_t> lines_;
+  std::vector<LineInfo> infos_;
+  std::deque<std::string> names_;  // storage for directive file names
+};
+
+/// A set of source files sharing one position space.
+class FileSet {
+ public:
+  FileSet() = default;
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+
+  /// Adds a file; the first gets base 1, each next one base+size+1 of the last.
+  SourceFile* add_file(std::string_view filename, int64_t size);
+  const SourceFile* file(Pos p) const;
+  /// The adjusted position of p; an invalid Position for NoPos.
+  Position position(Pos p) const;
+
+ private:
+  std::vector<std::unique_ptr<SourceFile>> files_;
+  Pos next_base_ = 1;
+};
+
+}  // namespace gosyntax

@@ -1,0 +1,13 @@
+// Go-style quoting of texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gosyntax {
+
+/// Appends s as a double-quoted Go string literal (strconv.Quote, %q).
+void append_quoted(std::string& out, std::string_view s);
+std::string quote(std::string_view s);
+
+}  // namespace gosyntax

@@ -1,0 +1,62 @@
+// The lexical scanner for Go source text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/errors.h"
+#include "gosyntax/position.h"
+#include "gosyntax/token.h"
+
+namespace gosyntax {
+
+class Scanner {
+ public:
+  enum Mode : unsigned { ScanComments = 1, DontInsertSemis = 2 };
+
+  /// Prepares to scan src, the contents of file. Errors go to *errors;
+  /// literals that need rewriting are copied into *arena.
+  void init(SourceFile* file, std::string_view src, ErrorList* errors, unsigned mode,
+            Arena* arena);
+  /// The next token, its position and its literal text.
+  Token scan(Pos* pos, std::string_view* lit);
+  int error_count() const { return error_count_; }
+
+ private:
+  void next();
+  unsigned char peek() const;
+  void error(int64_t offset, std::string msg);
+  std::string_view scan_comment();
+  bool find_line_end();
+  void update_line_info(int64_t next, int64_t offs, std::string_view text);
+  std::string_view scan_identifier();
+  Token scan_number(std::string_view* lit);
+  int digits(int base, int64_t* invalid);
+  bool scan_escape(int32_t quote);
+  std::string_view scan_rune();
+  std::string_view scan_string();
+  std::string_view scan_raw_string();
+  void skip_whitespace();
+  Token switch2(Token t0, Token t1);
+  Token switch3(Token t0, Token t1, int32_t ch2, Token t2);
+  Token switch4(Token t0, Token t1, int32_t ch2, Token t2, Token t3);
+  std::string_view strip_cr(std::string_view s, bool comment);
+
+  SourceFile* file_ = nullptr;
+  std::string dir_;  // directory of the file name, with its trailing slash
+  std::string_view src_;
+  ErrorList* errors_ = nullptr;
+  Arena* arena_ = nullptr;
+  unsigned mode_ = 0;
+
+  int32_t ch_ = ' ';         // current character; -1 at the end
+  int64_t offset_ = 0;       // offset of ch_
+  int64_t rd_offset_ = 0;    // offset after ch_
+  int64_t line_offset_ = 0;  // offset of the current line
+  bool insert_semi_ = false;
+  int error_count_ = 0;
+};
+
+}  // namespace gosyntax

@@ -1,0 +1,82 @@
+#include "gosyntax/unicode.h"
+
+#include <unicode/uchar.h>
+
+namespace gosyntax {
+
+namespace {
+
+inline int category(char32_t r) { return u_charType(static_cast<UChar32>(r)); }
+
+}  // namespace
+
+bool is_letter(char32_t r) {
+  if (r < 0x80) return (r | 0x20) >= 'a' && (r | 0x20) <= 'z';
+  if (r > 0x10FFFF) return false;
+  return (U_GET_GC_MASK(static_cast<UChar32>(r)) & U_GC_L_MASK) != 0;
+}
+
+bool is_digit(char32_t r) {
+  if (r < 0x80) return r >= '0' && r <= '9';
+  if (r > 0x10FFFF) return false;
+  return category(r) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+bool is_upper(char32_t r) {
+  if (r < 0x80) return r >= 'A' && r <= 'Z';
+  if (r > 0x10FFFF) return false;
+  return category(r) == U_UPPERCASE_LETTER;
+}
+
+bool is_print(char32_t r) {
+  if (r < 0x80) return r >= 0x20 && r < 0x7F;
+  if (r > 0x10FFFF) return false;
+  if (r <= 0xFF) return r >= 0xA1 && r != 0xAD;
+  constexpr uint32_t kMask = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK;
+  return (U_GET_GC_MASK(static_cast<UChar32>(r)) & kMask) != 0;
+}
+
+char32_t to_lower(char32_t r) {
+  if (r < 0x80) return (r >= 'A' && r <= 'Z') ? r + 0x20 : r;
+  if (r > 0x10FFFF) return r;
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(r)));
+}
+
+std::pair<char32_t, int> decode_rune(std::string_view s) {
+  constexpr char32_t kError = 0xFFFD;
+  size_t n = s.size();
+  if (n == 0) return {kError, 0};
+  auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned c0 = b(0);
+  if (c0 < 0x80) return {c0, 1};
+  if (c0 < 0xC2 || c0 > 0xF4) return {kError, 1};
+  auto cont = [](unsigned c) { return c >= 0x80 && c <= 0xBF; };
+  if (c0 < 0xE0) {
+    if (n < 2 || !cont(b(1))) return {kError, 1};
+    return {((c0 & 0x1F) << 6) | (b(1) & 0x3F), 2};
+  }
+  // Second-byte ranges exclude overlong forms, surrogates and values above U+10FFFF.
+  unsigned lo = 0x80, hi = 0xBF;
+  if (c0 == 0xE0) lo = 0xA0;
+  if (c0 == 0xED) hi = 0x9F;
+  if (c0 == 0xF0) lo = 0x90;
+  if (c0 == 0xF4) hi = 0x8F;
+  if (n < 2 || b(1) < lo || b(1) > hi) return {kError, 1};
+  if (c0 < 0xF0) {
+    if (n < 3 || !cont(b(2))) return {kError, 1};
+    return {((c0 & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F), 3};
+  }
+  if (n < 4 || !cont(b(2)) || !cont(b(3))) return {kError, 1};
+  return {((c0 & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F), 4};
+}
+
+bool is_exported(std::string_view name) {
+  if (name.empty()) return false;
+  unsigned char c = static_cast<unsigned char>(name[0]);
+  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  auto [r, w] = decode_rune(name);
+  if (r == 0xFFFD && w == 1) return false;
+  return is_upper(r);
+}
+
+}  // namespace gosyntax

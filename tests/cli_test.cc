@@ -1,0 +1,170 @@
+// The command line of the built binary: what reaches standard error and
+// standard output, the exit status, and that nothing is written when the
+// run stops before the phases.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSummary =
+    "  -d string\n"
+    "    \tthe file the type is defined in\n"
+    "  -o string\n"
+    "    \twhere to write the generated file\n"
+    "  -t string\n"
+    "    \tgenerate code for this type (default \"Server\")\n"
+    "  -u string\n"
+    "    \tlook for uses in this package\n";
+const std::string kUsage = "Usage of stubsmith:\n" + kSummary;
+
+// "@" in an argument stands for the fixture project's directory.
+const std::string kProject = TESTDATA_DIR "/cli/project";
+
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+  std::string err;  // exact standard error
+  int status;
+  std::string arg0 = "stubsmith";
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Case> cases() {
+  const std::vector<std::string> valid = {"-t", "Server", "-d", "@/api.go", "-u", "@/impl",
+                                          "-o", "stubs.go"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = valid;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  return {
+      {"NoArguments", {}, kSummary, 0},
+      {"AllSettingsGiven", valid, "", 0},
+      {"MixedFlagForms", {"--t=Server", "-d=@/api.go", "--u", "@/impl", "-o", "stubs.go"}, "", 0},
+      {"EmptyValueAfterEquals", {"-d=", "-u", "@/impl", "-o", "stubs.go"}, kSummary, 0},
+      {"EmptyArgumentAsValue", {"-t", "", "-d", "@/api.go", "-u", "@/impl", "-o", "stubs.go"},
+       kSummary, 0},
+      {"LaterFlagEmptiesSetting", with({"-d="}), kSummary, 0},
+      {"ValueTakenWhateverItHolds", {"-d", "-u", "x", "-o", "y", "-t", "z"}, kSummary, 0},
+      {"NonFlagEndsReading", {"-t", "T", "file.go", "-d", "f", "-u", "p", "-o", "o"}, kSummary, 0},
+      {"DoubleDashEndsReading", {"-t", "T", "--", "-d", "f", "-u", "p", "-o", "o"}, kSummary, 0},
+      {"LoneDashEndsReading", {"-t", "T", "-", "-d", "f", "-u", "p", "-o", "o"}, kSummary, 0},
+      {"EmptyArgumentEndsReading", {"-t", "T", "", "-d", "f", "-u", "p", "-o", "o"}, kSummary, 0},
+      {"UndefinedFlag", {"-x"}, "flag provided but not defined: -x\n" + kUsage, 2},
+      {"UndefinedFlagWithValue", {"--x=1"}, "flag provided but not defined: -x\n" + kUsage, 2},
+      {"UndefinedAfterValidSettings", with({"-x"}), "flag provided but not defined: -x\n" + kUsage, 2},
+      {"NamesAreCaseSensitive", {"-T", "I"}, "flag provided but not defined: -T\n" + kUsage, 2},
+      {"HelpPrefixIsNotHelp", {"-hx"}, "flag provided but not defined: -hx\n" + kUsage, 2},
+      {"CapitalHIsNotHelp", {"-H"}, "flag provided but not defined: -H\n" + kUsage, 2},
+      {"LastFlagWithoutValue", {"-o"}, "flag needs an argument: -o\n" + kUsage, 2},
+      {"ValidSettingsThenFlagWithoutValue", with({"--o"}),
+       "flag needs an argument: -o\n" + kUsage, 2},
+      {"TripleDash", {"---d"}, "bad flag syntax: ---d\n" + kUsage, 2},
+      {"DashEquals", {"-=x"}, "bad flag syntax: -=x\n" + kUsage, 2},
+      {"DoubleDashEquals", {"--=x", "-t", "T"}, "bad flag syntax: --=x\n" + kUsage, 2},
+      {"HelpShort", {"-h"}, kUsage, 2},
+      {"HelpLong", {"-help"}, kUsage, 2},
+      {"HelpDoubleDash", {"--help"}, kUsage, 2},
+      {"HelpWithValue", {"-h=1"}, kUsage, 2},
+      {"HelpAfterValidSettings", with({"-h"}), kUsage, 2},
+      {"UsageNamesArgumentZeroAsGiven", {"-h"}, "Usage of ./bin/stub smith:\n" + kSummary, 2,
+       "./bin/stub smith"},
+  };
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Identity of /tmp/ast, to see whether a run touched it.
+std::string astStamp() {
+  struct stat st;
+  if (stat("/tmp/ast", &st) != 0) return "missing";
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+struct Outcome {
+  std::string out, err;
+  int status;
+};
+
+// Runs the binary with the given argument zero in dir, standard output and
+// standard error going to files beside dir.
+Outcome runBinary(const Case& c, const fs::path& dir) {
+  std::vector<std::string> args = {c.arg0};
+  for (std::string a : c.args) {
+    if (size_t at = a.find('@'); at != std::string::npos) a.replace(at, 1, kProject);
+    args.push_back(a);
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const fs::path outFile = dir.parent_path() / "stdout", errFile = dir.parent_path() / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid;
+  Outcome r{"", "", -1};
+  int rc = posix_spawn(&pid, STUBSMITH_BIN, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    r.err = "cannot start " STUBSMITH_BIN;
+    return r;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = slurp(outFile);
+  r.err = slurp(errFile);
+  return r;
+}
+
+class CommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, StderrAndExitStatus) {
+  const Case& c = GetParam();
+  char tmpl[] = "/tmp/stubsmith-cli-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path base = tmpl, dir = base / "run";
+  fs::create_directory(dir);
+  const std::string astBefore = astStamp();
+
+  Outcome r = runBinary(c, dir);
+
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, c.status);
+  if (!c.err.empty()) {  // stopped before the phases: no file touched
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_EQ(astStamp(), astBefore);
+  }
+  fs::remove_all(base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace

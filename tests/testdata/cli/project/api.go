@@ -1,0 +1,8 @@
+package protocol
+
+import "context"
+
+type Server interface {
+	Initialize(context.Context, *InitializeParams) (*InitializeResult, error)
+	Shutdown(context.Context) error
+}
