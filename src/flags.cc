@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "gosyntax/quote.h"
 #include "registry.h"
 
 std::string typ, def, use, out;
@@ -49,11 +50,8 @@ FlagsRead readFlags(int argc, const char* const* argv, std::string* msg) {
   while (i < argc) {
     std::string_view arg = argv[i];
     if (arg.size() < 2 || arg[0] != '-') break;
+    if (arg == "--") break;  // consumed; everything after it stays unread
     size_t dashes = arg[1] == '-' ? 2 : 1;
-    if (arg.size() == 2 && dashes == 2) {  // "--" ends the flags
-      ++i;
-      break;
-    }
     std::string_view name = arg.substr(dashes);
     if (name.empty() || name[0] == '-' || name[0] == '=') {
       *msg = "bad flag syntax: " + std::string(arg);
@@ -93,8 +91,11 @@ std::string flagSummary() {
   std::string text;
   for (const Setting* s : byName) {
     text.append("  -").append(s->name).append(" string\n    \t").append(s->usage);
-    // The defaults are fixed plain words, so quoting them needs no escapes.
-    if (!s->defaultValue.empty()) text.append(" (default \"").append(s->defaultValue).append("\")");
+    if (!s->defaultValue.empty()) {
+      text.append(" (default ");
+      gosyntax::append_quoted(text, s->defaultValue);
+      text.push_back(')');
+    }
     text.push_back('\n');
   }
   return text;

@@ -1,0 +1,3 @@
+module example.com/langserver
+
+go 1.21
