@@ -73,6 +73,15 @@ const RecordType kPar = {"*main.par", par_field};
 
 }  // namespace
 
+std::string expand(const par& root) {
+  gosyntax::Template t;
+  std::string err;
+  if (!t.parse("foo", tmpl, &err)) FATAL(err);
+  std::string text;
+  if (!t.execute(TemplateValue::record(&root, &kPar), &text, &err)) FATAL(err);
+  return text;
+}
+
 void remove_continuations(std::string* text) {
   std::string& s = *text;
   size_t w = 0;
@@ -92,17 +101,11 @@ void output() {
   int fd = open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) FATAL("open " + out + ": " + gosyntax::errno_text(errno));
 
-  gosyntax::Template t;
-  std::string err;
-  if (!t.parse("foo", tmpl, &err)) FATAL(err);
-
   par root{typ, &types};
-  std::string text;
-  if (!t.execute(TemplateValue::record(&root, &kPar), &text, &err)) FATAL(err);
-
+  std::string text = expand(root);
   remove_continuations(&text);
 
-  std::string formatted;
+  std::string formatted, err;
   if (!gosyntax::format_source(text, &formatted, &err)) FATAL(err);
 
   // Written once; a failed or short write must not pass for success.
