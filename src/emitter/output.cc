@@ -108,8 +108,16 @@ void output() {
   std::string formatted, err;
   if (!gosyntax::format_source(text, &formatted, &err)) FATAL(err);
 
-  // Written once; a failed or short write must not pass for success.
-  ssize_t n = write(fd, formatted.data(), formatted.size());
-  if (n < 0) FATAL("write " + out + ": " + gosyntax::errno_text(errno));
-  if (static_cast<size_t>(n) != formatted.size()) FATAL("write " + out + ": short write");
+  // One write (the kernel may take a very large buffer in parts); a failed
+  // or short write must not pass for success.
+  const char* p = formatted.data();
+  size_t left = formatted.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FATAL("write " + out + ": " + gosyntax::errno_text(errno));
+    if (n == 0) FATAL("write " + out + ": short write");
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
 }

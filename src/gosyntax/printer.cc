@@ -311,9 +311,9 @@ void Printer::func_decl(const FuncDecl* d) {
     std::string body;
     body.swap(out_);
     out_.swap(saved);
-    if (header + body.size() <= static_cast<size_t>(kMaxOneLine) &&
+    if (header + 1 + body.size() <= static_cast<size_t>(kMaxOneLine) &&
         body.find('\n') == std::string::npos) {
-      out_ += " {";
+      out_ += "\v{";  // aligned with the neighbouring one-line bodies
       if (!body.empty()) {
         out_ += ' ';
         out_ += body;
@@ -519,6 +519,49 @@ void Printer::expr(const Node* e) {
   }
 }
 
+size_t rune_count(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// One-line function bodies on adjacent lines start in one column: the text
+// before each "\v" is padded with blanks to the widest such text of the run
+// of adjacent lines, plus one.
+void align_cells(std::string* text) {
+  std::string& s = *text;
+  if (s.find('\v') == std::string::npos) return;
+  std::vector<std::string_view> lines;
+  for (size_t i = 0; i < s.size();) {
+    size_t nl = s.find('\n', i);
+    if (nl == std::string::npos) nl = s.size();
+    lines.push_back(std::string_view(s).substr(i, nl - i));
+    i = nl + 1;
+  }
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < lines.size();) {
+    if (lines[i].find('\v') == std::string_view::npos) {
+      out += lines[i];
+      out += '\n';
+      ++i;
+      continue;
+    }
+    size_t j = i, width = 0;
+    for (; j < lines.size() && lines[j].find('\v') != std::string_view::npos; ++j)
+      width = std::max(width, rune_count(lines[j].substr(0, lines[j].find('\v'))));
+    for (; i < j; ++i) {
+      size_t v = lines[i].find('\v');
+      out += lines[i].substr(0, v);
+      out.append(width + 1 - rune_count(lines[i].substr(0, v)), ' ');
+      out += lines[i].substr(v + 1);
+      out += '\n';
+    }
+  }
+  if (!s.empty() && s.back() != '\n') out.pop_back();
+  s.swap(out);
+}
+
 }  // namespace
 
 bool format_source(std::string_view src, std::string* out, std::string* err) {
@@ -534,6 +577,7 @@ bool format_source(std::string_view src, std::string* out, std::string* err) {
   std::string text;
   try {
     Printer(file, &text).print_file(f);
+    align_cells(&text);
   } catch (const Unsupported& u) {
     Position p = u.pos ? file->position(u.pos) : Position{};
     *err = (p.valid() ? p.str() + ": " : std::string()) + "cannot lay out " + u.what;
