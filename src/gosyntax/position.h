@@ -36,6 +36,8 @@ class SourceFile {
   Pos base() const { return base_; }
   int64_t size() const { return size_; }
 
+  /// Makes room for n line starts.
+  void reserve_lines(size_t n) { lines_.reserve(n); }
   /// Records the offset of a line start; offsets must increase.
   void add_line(int64_t offset);
   /// Records that the text from offset on belongs to filename at line:column

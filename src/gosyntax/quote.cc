@@ -54,7 +54,7 @@ void append_quoted(std::string& out, std::string_view s) {
       case '\t': out += "\\t"; break;
       case '\v': out += "\\v"; break;
       default:
-        if (r < ' ' || r == 0x7F) {
+        if (r < ' ') {
           out += "\\x";
           append_hex(out, r, 2);
         } else if (r < 0x10000) {

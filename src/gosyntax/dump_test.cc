@@ -1,0 +1,262 @@
+#include "gosyntax/dump.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "gosyntax/arena.h"
+
+namespace gosyntax {
+namespace {
+
+/// Dumps root into a temporary file and returns the text.
+std::string dump_text(const FileSet& fset, const Node* root, int* rc = nullptr) {
+  char path[] = "/tmp/dump_test_XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  int r = dump_tree(fd, fset, root);
+  if (rc != nullptr) *rc = r;
+  std::string out;
+  lseek(fd, 0, SEEK_SET);
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fd);
+  unlink(path);
+  return out;
+}
+
+template <class T>
+List<T> make_list(Arena& a, std::initializer_list<Node*> items, bool nonnil = true) {
+  List<T> l;
+  l.len = static_cast<int32_t>(items.size());
+  l.data = a.array<Node*>(items.size());
+  int i = 0;
+  for (Node* n : items) l.data[i++] = n;
+  l.nonnil = nonnil;
+  return l;
+}
+
+Ident* ident(Arena& a, Pos p, std::string_view name) {
+  Ident* id = a.make<Ident>();
+  id->NamePos = p;
+  id->Name = name;
+  return id;
+}
+
+class DumpTest : public ::testing::Test {
+ protected:
+  DumpTest() {
+    file_ = fset_.add_file("decl.go", 200);
+    file_->add_line(0);
+    file_->add_line(10);
+    file_->add_line(20);
+  }
+  Pos at(int64_t offset) { return file_->pos(offset); }
+
+  FileSet fset_;
+  SourceFile* file_;
+  Arena arena_;
+};
+
+TEST_F(DumpTest, RecordWithPositionAndText) {
+  Ident* id = ident(arena_, at(0), "x");
+  EXPECT_EQ(dump_text(fset_, id),
+            "     0  *ast.Ident {\n"
+            "     1  .  NamePos: decl.go:1:1\n"
+            "     2  .  Name: \"x\"\n"
+            "     3  }\n");
+}
+
+TEST_F(DumpTest, LevelsBackReferencesAndFilter) {
+  // A file whose declared name is also in its unresolved list, an object
+  // met twice, a nil list (absent), an empty list and a zero position.
+  File* f = arena_.make<File>();
+  f->Package = at(0);
+  f->Name = ident(arena_, at(8), "p");
+  Ident* use = ident(arena_, at(12), "a\"b\\c\td\x7f");
+  Object* obj = arena_.make<Object>();
+  obj->Kind = ObjKind::Var;
+  obj->Name = "v";
+  obj->Data = ObjData{true, 3};
+  use->Obj = obj;
+  ReturnStmt* ret = arena_.make<ReturnStmt>();  // Results stays nil
+  ExprStmt* es = arena_.make<ExprStmt>();
+  es->X = use;
+  BlockStmt* body = arena_.make<BlockStmt>();
+  body->List_ = make_list<Stmt>(arena_, {es, ret});
+  FuncDecl* fd = arena_.make<FuncDecl>();
+  fd->Name = ident(arena_, at(21), "f");
+  fd->Name->Obj = obj;
+  fd->Body = body;
+  fd->Type = arena_.make<FuncType>();
+  fd->Type->Params = arena_.make<FieldList>();
+  fd->Type->Params->List_.nonnil = true;  // empty, not nil
+  f->Decls = make_list<Decl>(arena_, {fd});
+  f->Unresolved = make_list<Ident>(arena_, {use, nullptr});
+  Scope* sc = arena_.make<Scope>();
+  sc->Objects.nonnil = true;
+  f->Scope_ = sc;
+
+  EXPECT_EQ(dump_text(fset_, f),
+            "     0  *ast.File {\n"
+            "     1  .  Package: decl.go:1:1\n"
+            "     2  .  Name: *ast.Ident {\n"
+            "     3  .  .  NamePos: decl.go:1:9\n"
+            "     4  .  .  Name: \"p\"\n"
+            "     5  .  }\n"
+            "     6  .  Decls: []ast.Decl (len = 1) {\n"
+            "     7  .  .  0: *ast.FuncDecl {\n"
+            "     8  .  .  .  Name: *ast.Ident {\n"
+            "     9  .  .  .  .  NamePos: decl.go:3:2\n"
+            "    10  .  .  .  .  Name: \"f\"\n"
+            "    11  .  .  .  .  Obj: *ast.Object {\n"
+            "    12  .  .  .  .  .  Kind: var\n"
+            "    13  .  .  .  .  .  Name: \"v\"\n"
+            "    14  .  .  .  .  .  Data: 3\n"
+            "    15  .  .  .  .  }\n"
+            "    16  .  .  .  }\n"
+            "    17  .  .  .  Type: *ast.FuncType {\n"
+            "    18  .  .  .  .  Func: -\n"
+            "    19  .  .  .  .  Params: *ast.FieldList {\n"
+            "    20  .  .  .  .  .  Opening: -\n"
+            "    21  .  .  .  .  .  List: []*ast.Field (len = 0) {}\n"
+            "    22  .  .  .  .  .  Closing: -\n"
+            "    23  .  .  .  .  }\n"
+            "    24  .  .  .  }\n"
+            "    25  .  .  .  Body: *ast.BlockStmt {\n"
+            "    26  .  .  .  .  Lbrace: -\n"
+            "    27  .  .  .  .  List: []ast.Stmt (len = 2) {\n"
+            "    28  .  .  .  .  .  0: *ast.ExprStmt {\n"
+            "    29  .  .  .  .  .  .  X: *ast.Ident {\n"
+            "    30  .  .  .  .  .  .  .  NamePos: decl.go:2:3\n"
+            "    31  .  .  .  .  .  .  .  Name: \"a\\\"b\\\\c\\td\\u007f\"\n"
+            "    32  .  .  .  .  .  .  .  Obj: *(obj @ 11)\n"
+            "    33  .  .  .  .  .  .  }\n"
+            "    34  .  .  .  .  .  }\n"
+            "    35  .  .  .  .  .  1: *ast.ReturnStmt {\n"
+            "    36  .  .  .  .  .  .  Return: -\n"
+            "    37  .  .  .  .  .  }\n"
+            "    38  .  .  .  .  }\n"
+            "    39  .  .  .  .  Rbrace: -\n"
+            "    40  .  .  .  }\n"
+            "    41  .  .  }\n"
+            "    42  .  }\n"
+            "    43  .  Scope: *ast.Scope {\n"
+            "    44  .  .  Objects: map[string]*ast.Object (len = 0) {}\n"
+            "    45  .  }\n"
+            "    46  .  Unresolved: []*ast.Ident (len = 2) {\n"
+            "    47  .  .  0: *(obj @ 29)\n"
+            "    48  .  .  1: nil\n"
+            "    49  .  }\n"
+            "    50  }\n");
+}
+
+TEST_F(DumpTest, ScalarsMapsAndLineDirectives) {
+  // "//line other.go:7" (no column) takes effect at offset 20.
+  file_->add_line_column_info(20, "other.go", 7, 0);
+  ChanType* ch = arena_.make<ChanType>();
+  ch->Begin = at(21);
+  ch->Dir = SEND | RECV;
+  ch->Value = ident(arena_, at(12), "T");
+  CompositeLit* cl = arena_.make<CompositeLit>();
+  cl->Type = ch;
+  cl->Incomplete = true;
+  Object* o1 = arena_.make<Object>();
+  o1->Kind = ObjKind::Con;
+  o1->Name = "b";
+  Scope* sc = arena_.make<Scope>();
+  ObjectEntry* entries = arena_.array<ObjectEntry>(2);
+  entries[0] = ObjectEntry{"a", o1};
+  entries[1] = ObjectEntry{"b", o1};
+  sc->Objects = ObjectMap{entries, 2, true};
+  BasicLit* lit = arena_.make<BasicLit>();
+  lit->Kind = Token::STRING;
+  lit->Value = "\"\\n\"";
+  KeyValueExpr* kv = arena_.make<KeyValueExpr>();
+  kv->Key = lit;
+  kv->Value = cl;
+  EXPECT_EQ(dump_text(fset_, kv),
+            "     0  *ast.KeyValueExpr {\n"
+            "     1  .  Key: *ast.BasicLit {\n"
+            "     2  .  .  ValuePos: -\n"
+            "     3  .  .  Kind: STRING\n"
+            "     4  .  .  Value: \"\\\"\\\\n\\\"\"\n"
+            "     5  .  }\n"
+            "     6  .  Colon: -\n"
+            "     7  .  Value: *ast.CompositeLit {\n"
+            "     8  .  .  Type: *ast.ChanType {\n"
+            "     9  .  .  .  Begin: other.go:7\n"
+            "    10  .  .  .  Arrow: -\n"
+            "    11  .  .  .  Dir: 3\n"
+            "    12  .  .  .  Value: *ast.Ident {\n"
+            "    13  .  .  .  .  NamePos: decl.go:2:3\n"
+            "    14  .  .  .  .  Name: \"T\"\n"
+            "    15  .  .  .  }\n"
+            "    16  .  .  }\n"
+            "    17  .  .  Lbrace: -\n"
+            "    18  .  .  Rbrace: -\n"
+            "    19  .  .  Incomplete: true\n"
+            "    20  .  }\n"
+            "    21  }\n");
+  EXPECT_EQ(dump_text(fset_, sc),
+            "     0  *ast.Scope {\n"
+            "     1  .  Objects: map[string]*ast.Object (len = 2) {\n"
+            "     2  .  .  \"a\": *ast.Object {\n"
+            "     3  .  .  .  Kind: const\n"
+            "     4  .  .  .  Name: \"b\"\n"
+            "     5  .  .  }\n"
+            "     6  .  .  \"b\": *(obj @ 2)\n"
+            "     7  .  }\n"
+            "     8  }\n");
+}
+
+TEST_F(DumpTest, LargeDumpStreamsAndNumbersWiden) {
+  // Over a million lines: the buffer is flushed many times and line numbers
+  // outgrow their six columns.
+  const int n = 260000;
+  Node** items = arena_.array<Node*>(n);
+  for (int i = 0; i < n; ++i) items[i] = ident(arena_, at(1), "identifier");
+  BlockStmt* b = arena_.make<BlockStmt>();
+  b->List_ = List<Stmt>{items, n, true};
+  std::string out = dump_text(fset_, b);
+  const size_t per = std::string("     0  .  .  0: *ast.Ident {\n").size();
+  EXPECT_GT(out.size(), n * per);
+  // Element i opens on line 3 + 4i.
+  EXPECT_NE(out.find("\n999999  .  .  249999: *ast.Ident {\n"), std::string::npos);
+  EXPECT_NE(out.find("\n1000000  .  .  .  NamePos: decl.go:1:2\n"), std::string::npos);
+  size_t last = out.rfind('\n', out.size() - 2);
+  EXPECT_EQ(out.substr(last + 1), std::to_string(4 * n + 5) + "  }\n");
+}
+
+TEST_F(DumpTest, FailingWriteEndsSilently) {
+  int fd = open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  Ident* id = ident(arena_, at(0), "x");
+  EXPECT_EQ(dump_tree(fd, fset_, id), ENOSPC);
+  close(fd);
+  EXPECT_EQ(dump_tree(-1, fset_, id), EBADF);
+}
+
+TEST_F(DumpTest, DeepNestingDumps) {
+  Node* x = ident(arena_, at(1), "x");
+  for (int i = 0; i < 1000; ++i) {
+    ParenExpr* p = arena_.make<ParenExpr>();
+    p->X = x;
+    x = p;
+  }
+  std::string out = dump_text(fset_, x);
+  EXPECT_NE(out.find(std::string(" ") + [] {
+                       std::string s;
+                       for (int i = 0; i < 1001; ++i) s += ".  ";
+                       return s;
+                     }() + "Name: \"x\"\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace gosyntax

@@ -1,0 +1,676 @@
+#include "gosyntax/resolver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace gosyntax {
+namespace {
+
+constexpr int kMaxScopeDepth = 1000;
+
+struct ScopeTooDeep {
+  Pos pos;
+};
+
+/// Interns names: each distinct text gets a small dense number.
+class NameTable {
+ public:
+  NameTable() { rehash(1 << 10); }
+
+  uint32_t intern(std::string_view s) {
+    uint64_t h = hash(s);
+    size_t i = h & mask_;
+    for (;;) {
+      Slot& sl = slots_[i];
+      if (sl.id == 0) break;
+      if (sl.hash == h && names_[sl.id - 1] == s) return sl.id - 1;
+      i = (i + 1) & mask_;
+    }
+    names_.push_back(s);
+    uint32_t id = static_cast<uint32_t>(names_.size());
+    slots_[i] = Slot{h, id};
+    if (names_.size() * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
+    return id - 1;
+  }
+
+  size_t size() const { return names_.size(); }
+
+ private:
+  struct Slot {
+    uint64_t hash;
+    uint32_t id;  // 1-based; 0 marks an empty slot
+  };
+
+  static uint64_t hash(std::string_view s) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    return h ^ (h >> 29);
+  }
+
+  void rehash(size_t cap) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(cap, Slot{0, 0});
+    mask_ = cap - 1;
+    for (const Slot& sl : old) {
+      if (sl.id == 0) continue;
+      size_t i = sl.hash & mask_;
+      while (slots_[i].id != 0) i = (i + 1) & mask_;
+      slots_[i] = sl;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> names_;
+  size_t mask_ = 0;
+};
+
+/// A stack of nested scopes over interned names: each name's innermost
+/// binding is found in constant time, and closing a scope undoes its
+/// bindings.
+class ScopeStack {
+ public:
+  struct Binding {
+    uint32_t name;
+    int32_t prev;   // the binding this one shadows, or -1
+    int32_t depth;  // the scope that holds it
+    Object* obj;
+  };
+
+  void open() { starts_.push_back(bindings_.size()); }
+
+  void close() {
+    size_t start = starts_.back();
+    starts_.pop_back();
+    while (bindings_.size() > start) {
+      const Binding& b = bindings_.back();
+      head_[b.name] = b.prev;
+      bindings_.pop_back();
+    }
+  }
+
+  int depth() const { return static_cast<int>(starts_.size()); }
+
+  /// The object named in any open scope, innermost first.
+  Object* lookup(uint32_t name) const {
+    if (name >= head_.size() || head_[name] < 0) return nullptr;
+    return bindings_[head_[name]].obj;
+  }
+
+  /// The object named in the innermost scope only.
+  Object* lookup_top(uint32_t name) const {
+    if (name >= head_.size() || head_[name] < 0) return nullptr;
+    const Binding& b = bindings_[head_[name]];
+    return b.depth == depth() ? b.obj : nullptr;
+  }
+
+  /// Inserts obj into the innermost scope unless the name is there already;
+  /// returns the object already there, or nullptr.
+  Object* insert(uint32_t name, Object* obj) {
+    if (name >= head_.size()) head_.resize(name + 1, -1);
+    if (Object* alt = lookup_top(name)) return alt;
+    bindings_.push_back(Binding{name, head_[name], depth(), obj});
+    head_[name] = static_cast<int32_t>(bindings_.size() - 1);
+    return nullptr;
+  }
+
+ private:
+  std::vector<Binding> bindings_;
+  std::vector<int32_t> head_;
+  std::vector<size_t> starts_;
+};
+
+/// Go's Pos() of a node, as far as the resolver needs it.
+Pos node_pos(const Node* n);
+
+Pos field_list_pos(const FieldList* l) {
+  if (l->Opening != NoPos) return l->Opening;
+  if (l->List_.len > 0) {
+    const Field* f = l->List_[0];
+    if (f->Names.len > 0) return f->Names[0]->NamePos;
+    if (f->Type != nullptr) return node_pos(f->Type);
+  }
+  return NoPos;
+}
+
+Pos node_pos(const Node* n) {
+  if (n == nullptr) return NoPos;
+  switch (n->kind) {
+    case NodeKind::BadExpr: return static_cast<const BadExpr*>(n)->From;
+    case NodeKind::Ident: return static_cast<const Ident*>(n)->NamePos;
+    case NodeKind::Ellipsis: return static_cast<const Ellipsis*>(n)->Ellipsis_;
+    case NodeKind::BasicLit: return static_cast<const BasicLit*>(n)->ValuePos;
+    case NodeKind::FuncLit: return node_pos(static_cast<const FuncLit*>(n)->Type);
+    case NodeKind::CompositeLit: {
+      auto* c = static_cast<const CompositeLit*>(n);
+      return c->Type != nullptr ? node_pos(c->Type) : c->Lbrace;
+    }
+    case NodeKind::ParenExpr: return static_cast<const ParenExpr*>(n)->Lparen;
+    case NodeKind::SelectorExpr: return node_pos(static_cast<const SelectorExpr*>(n)->X);
+    case NodeKind::IndexExpr: return node_pos(static_cast<const IndexExpr*>(n)->X);
+    case NodeKind::SliceExpr: return node_pos(static_cast<const SliceExpr*>(n)->X);
+    case NodeKind::TypeAssertExpr: return node_pos(static_cast<const TypeAssertExpr*>(n)->X);
+    case NodeKind::CallExpr: return node_pos(static_cast<const CallExpr*>(n)->Fun);
+    case NodeKind::StarExpr: return static_cast<const StarExpr*>(n)->Star;
+    case NodeKind::UnaryExpr: return static_cast<const UnaryExpr*>(n)->OpPos;
+    case NodeKind::BinaryExpr: return node_pos(static_cast<const BinaryExpr*>(n)->X);
+    case NodeKind::KeyValueExpr: return node_pos(static_cast<const KeyValueExpr*>(n)->Key);
+    case NodeKind::ArrayType: return static_cast<const ArrayType*>(n)->Lbrack;
+    case NodeKind::StructType: return static_cast<const StructType*>(n)->Struct;
+    case NodeKind::FuncType: {
+      auto* t = static_cast<const FuncType*>(n);
+      if (t->Func != NoPos || t->Params == nullptr) return t->Func;
+      return field_list_pos(t->Params);
+    }
+    case NodeKind::InterfaceType: return static_cast<const InterfaceType*>(n)->Interface;
+    case NodeKind::MapType: return static_cast<const MapType*>(n)->Map;
+    case NodeKind::ChanType: return static_cast<const ChanType*>(n)->Begin;
+    case NodeKind::ExprStmt: return node_pos(static_cast<const ExprStmt*>(n)->X);
+    case NodeKind::AssignStmt: {
+      auto* a = static_cast<const AssignStmt*>(n);
+      return a->Lhs.len > 0 ? node_pos(a->Lhs.data[0]) : NoPos;
+    }
+    case NodeKind::BlockStmt: return static_cast<const BlockStmt*>(n)->Lbrace;
+    case NodeKind::IfStmt: return static_cast<const IfStmt*>(n)->If;
+    case NodeKind::CaseClause: return static_cast<const CaseClause*>(n)->Case;
+    case NodeKind::SwitchStmt: return static_cast<const SwitchStmt*>(n)->Switch;
+    case NodeKind::TypeSwitchStmt: return static_cast<const TypeSwitchStmt*>(n)->Switch;
+    case NodeKind::CommClause: return static_cast<const CommClause*>(n)->Case;
+    case NodeKind::ForStmt: return static_cast<const ForStmt*>(n)->For;
+    case NodeKind::RangeStmt: return static_cast<const RangeStmt*>(n)->For;
+    case NodeKind::FuncDecl: return node_pos(static_cast<const FuncDecl*>(n)->Type);
+    default: return NoPos;
+  }
+}
+
+const Node* unparen(const Node* n) {
+  while (n != nullptr && n->kind == NodeKind::ParenExpr) n = static_cast<const ParenExpr*>(n)->X;
+  return n;
+}
+
+class Resolver {
+ public:
+  explicit Resolver(Arena& arena) : arena_(arena) {}
+
+  void run(File* file) {
+    for (int32_t i = 0; i < file->Decls.len; ++i) walk(file->Decls.data[i]);
+
+    // Package-level names may be used before their declaration: settle the
+    // identifiers no scope knew against the complete file scope.
+    int32_t kept = 0;
+    for (size_t i = 0; i < unresolved_.size(); ++i) {
+      Ident* id = unresolved_[i].ident;
+      uint32_t name = unresolved_[i].name;
+      id->Obj = name < pkg_.size() ? pkg_[name] : nullptr;
+      if (id->Obj == nullptr) unresolved_[kept++] = unresolved_[i];
+    }
+    if (collected_any_) {
+      file->Unresolved.nonnil = true;
+      file->Unresolved.len = kept;
+      file->Unresolved.data = arena_.array<Node*>(static_cast<size_t>(kept));
+      for (int32_t i = 0; i < kept; ++i) file->Unresolved.data[i] = unresolved_[i].ident;
+    }
+
+    Scope* scope = arena_.make<Scope>();
+    std::sort(pkg_order_.begin(), pkg_order_.end(),
+              [](const Object* a, const Object* b) { return a->Name < b->Name; });
+    scope->Objects.nonnil = true;
+    scope->Objects.len = static_cast<int32_t>(pkg_order_.size());
+    scope->Objects.data = arena_.array<ObjectEntry>(pkg_order_.size());
+    for (size_t i = 0; i < pkg_order_.size(); ++i) {
+      scope->Objects.data[i] = ObjectEntry{pkg_order_[i]->Name, pkg_order_[i]};
+    }
+    file->Scope_ = scope;
+  }
+
+ private:
+  struct Unresolved {
+    Ident* ident;
+    uint32_t name;
+  };
+
+  // ---- scopes ----
+
+  void open_scope(Pos pos) {
+    if (locals_.depth() + 2 > kMaxScopeDepth) throw ScopeTooDeep{pos};
+    locals_.open();
+  }
+  void close_scope() { locals_.close(); }
+
+  void open_label_scope() {
+    labels_.open();
+    targets_start_.push_back(targets_.size());
+  }
+
+  void close_label_scope() {
+    size_t start = targets_start_.back();
+    targets_start_.pop_back();
+    for (size_t i = start; i < targets_.size(); ++i) {
+      Ident* id = targets_[i];
+      id->Obj = labels_.lookup_top(names_.intern(id->Name));
+    }
+    targets_.resize(start);
+    labels_.close();
+  }
+
+  Object* new_object(ObjKind kind, std::string_view name, Node* decl) {
+    Object* obj = arena_.make<Object>();
+    obj->Kind = kind;
+    obj->Name = name;
+    obj->Decl_ = decl;
+    return obj;
+  }
+
+  enum class Into { Top, Package, Labels };
+
+  /// Inserts obj into a scope unless the name is taken there; returns the
+  /// object that holds the name already, or nullptr.
+  Object* insert(Into where, uint32_t name, Object* obj) {
+    if (where == Into::Labels) return labels_.insert(name, obj);
+    if (where == Into::Top && locals_.depth() > 0) return locals_.insert(name, obj);
+    if (name >= pkg_.size()) pkg_.resize(name + 1, nullptr);
+    if (pkg_[name] != nullptr) return pkg_[name];
+    pkg_[name] = obj;
+    pkg_order_.push_back(obj);
+    return nullptr;
+  }
+
+  void declare(Node* decl, ObjData data, Into where, ObjKind kind, Ident* id) {
+    if (id == nullptr) return;
+    Object* obj = new_object(kind, id->Name, decl);
+    obj->Data = data;
+    id->Obj = obj;
+    if (id->Name != "_") insert(where, names_.intern(id->Name), obj);
+  }
+
+  void declare_list(FieldList* list, ObjKind kind) {
+    if (list == nullptr) return;
+    for (int32_t i = 0; i < list->List_.len; ++i) {
+      Field* f = list->List_[i];
+      if (f == nullptr) continue;
+      for (int32_t j = 0; j < f->Names.len; ++j) declare(f, ObjData{}, Into::Top, kind, f->Names[j]);
+    }
+  }
+
+  void resolve_list(FieldList* list) {
+    if (list == nullptr) return;
+    for (int32_t i = 0; i < list->List_.len; ++i) {
+      Field* f = list->List_[i];
+      if (f != nullptr) walk(f->Type);
+    }
+  }
+
+  void short_var_decl(AssignStmt* as) {
+    for (int32_t i = 0; i < as->Lhs.len; ++i) {
+      Node* x = as->Lhs.data[i];
+      if (x == nullptr || x->kind != NodeKind::Ident) continue;
+      Ident* id = static_cast<Ident*>(x);
+      Object* obj = new_object(ObjKind::Var, id->Name, as);
+      id->Obj = obj;
+      if (id->Name != "_") {
+        if (Object* alt = insert(Into::Top, names_.intern(id->Name), obj)) id->Obj = alt;
+      }
+    }
+  }
+
+  void resolve(Ident* id, bool collect) {
+    if (id->Name == "_") return;
+    uint32_t name = names_.intern(id->Name);
+    Object* obj = locals_.lookup(name);
+    if (obj == nullptr && name < pkg_.size()) obj = pkg_[name];
+    if (obj != nullptr) {
+      id->Obj = obj;
+      return;
+    }
+    if (collect) {
+      collected_any_ = true;
+      unresolved_.push_back(Unresolved{id, name});
+    }
+  }
+
+  // ---- traversal ----
+
+  template <class T>
+  void walk_list(const List<T>& l) {
+    for (int32_t i = 0; i < l.len; ++i) walk(l.data[i]);
+  }
+
+  void walk_func_type(FuncType* t) {
+    if (t == nullptr) return;
+    resolve_list(t->Params);
+    resolve_list(t->Results);
+    declare_list(t->Params, ObjKind::Var);
+    declare_list(t->Results, ObjKind::Var);
+  }
+
+  void walk_body(BlockStmt* body) {
+    if (body == nullptr) return;
+    open_label_scope();
+    walk_list(body->List_);
+    close_label_scope();
+  }
+
+  void walk_field_list(FieldList* list, ObjKind kind) {
+    if (list == nullptr) return;
+    resolve_list(list);
+    declare_list(list, kind);
+  }
+
+  void walk_recv(FieldList* recv) {
+    if (recv == nullptr || recv->List_.len == 0) return;
+    Node* typ = recv->List_[0]->Type;
+    if (typ != nullptr && typ->kind == NodeKind::StarExpr) typ = static_cast<StarExpr*>(typ)->X;
+    if (typ != nullptr && typ->kind == NodeKind::IndexExpr) {
+      // A receiver with a type parameter: the parameter is declared, the base
+      // type resolved.
+      auto* ix = static_cast<IndexExpr*>(typ);
+      if (ix->Index != nullptr && ix->Index->kind == NodeKind::Ident) {
+        auto* id = static_cast<Ident*>(ix->Index);
+        Object* obj = new_object(ObjKind::Typ, id->Name, id);
+        if (id->Name != "_") insert(Into::Top, names_.intern(id->Name), obj);
+        walk(ix->X);
+      } else {
+        walk(ix->X);
+        walk(ix->Index);
+      }
+    } else {
+      walk(typ);
+    }
+    for (int32_t i = 1; i < recv->List_.len; ++i) walk(recv->List_[i]->Type);
+  }
+
+  /// The default: children in order.
+  void walk_children(Node* n) {
+    const NodeDesc& d = describe(n->kind);
+    char* base = reinterpret_cast<char*>(n);
+    for (const FieldDesc* f = d.fields, *e = d.fields + d.count; f != e; ++f) {
+      if (!f->child) continue;
+      if (f->kind == FieldKind::Node) {
+        walk(*reinterpret_cast<Node**>(base + f->offset));
+      } else if (f->kind == FieldKind::List) {
+        walk_list(*reinterpret_cast<const AnyList*>(base + f->offset));
+      }
+    }
+  }
+
+  void walk(Node* n) {
+    if (n == nullptr) return;
+    switch (n->kind) {
+      case NodeKind::Ident:
+        resolve(static_cast<Ident*>(n), true);
+        return;
+      case NodeKind::FuncLit: {
+        auto* f = static_cast<FuncLit*>(n);
+        open_scope(node_pos(f));
+        walk_func_type(f->Type);
+        walk_body(f->Body);
+        close_scope();
+        return;
+      }
+      case NodeKind::SelectorExpr:
+        walk(static_cast<SelectorExpr*>(n)->X);
+        return;
+      case NodeKind::StructType: {
+        auto* s = static_cast<StructType*>(n);
+        open_scope(s->Struct);
+        walk_field_list(s->Fields, ObjKind::Var);
+        close_scope();
+        return;
+      }
+      case NodeKind::FuncType: {
+        auto* t = static_cast<FuncType*>(n);
+        open_scope(node_pos(t));
+        walk_func_type(t);
+        close_scope();
+        return;
+      }
+      case NodeKind::CompositeLit: {
+        auto* c = static_cast<CompositeLit*>(n);
+        walk(c->Type);
+        for (int32_t i = 0; i < c->Elts.len; ++i) {
+          Node* e = c->Elts.data[i];
+          if (e != nullptr && e->kind == NodeKind::KeyValueExpr) {
+            auto* kv = static_cast<KeyValueExpr*>(e);
+            // Keys may name struct fields: resolved when a scope knows the
+            // name, but never collected as unresolved.
+            if (kv->Key != nullptr && kv->Key->kind == NodeKind::Ident) {
+              resolve(static_cast<Ident*>(kv->Key), false);
+            } else {
+              walk(kv->Key);
+            }
+            walk(kv->Value);
+          } else {
+            walk(e);
+          }
+        }
+        return;
+      }
+      case NodeKind::InterfaceType: {
+        auto* t = static_cast<InterfaceType*>(n);
+        open_scope(t->Interface);
+        walk_field_list(t->Methods, ObjKind::Fun);
+        close_scope();
+        return;
+      }
+      case NodeKind::LabeledStmt: {
+        auto* l = static_cast<LabeledStmt*>(n);
+        declare(l, ObjData{}, Into::Labels, ObjKind::Lbl, l->Label);
+        walk(l->Stmt_);
+        return;
+      }
+      case NodeKind::AssignStmt: {
+        auto* a = static_cast<AssignStmt*>(n);
+        walk_list(a->Rhs);
+        if (a->Tok == Token::DEFINE) {
+          short_var_decl(a);
+        } else {
+          walk_list(a->Lhs);
+        }
+        return;
+      }
+      case NodeKind::BranchStmt: {
+        auto* b = static_cast<BranchStmt*>(n);
+        if (b->Tok != Token::FALLTHROUGH && b->Label != nullptr && !targets_start_.empty()) {
+          targets_.push_back(b->Label);
+        }
+        return;
+      }
+      case NodeKind::BlockStmt: {
+        auto* b = static_cast<BlockStmt*>(n);
+        open_scope(b->Lbrace);
+        walk_list(b->List_);
+        close_scope();
+        return;
+      }
+      case NodeKind::IfStmt: {
+        auto* s = static_cast<IfStmt*>(n);
+        open_scope(s->If);
+        walk(s->Init);
+        walk(s->Cond);
+        walk(s->Body);
+        walk(s->Else);
+        close_scope();
+        return;
+      }
+      case NodeKind::CaseClause: {
+        auto* c = static_cast<CaseClause*>(n);
+        walk_list(c->List_);
+        open_scope(c->Case);
+        walk_list(c->Body);
+        close_scope();
+        return;
+      }
+      case NodeKind::SwitchStmt: {
+        auto* s = static_cast<SwitchStmt*>(n);
+        open_scope(s->Switch);
+        walk(s->Init);
+        // With an init statement the tag gets a scope of its own, kept open
+        // over the body.
+        bool extra = s->Tag != nullptr && s->Init != nullptr;
+        if (extra) open_scope(node_pos(s->Tag));
+        walk(s->Tag);
+        if (s->Body != nullptr) walk_list(s->Body->List_);
+        if (extra) close_scope();
+        close_scope();
+        return;
+      }
+      case NodeKind::TypeSwitchStmt: {
+        auto* s = static_cast<TypeSwitchStmt*>(n);
+        if (s->Init != nullptr) {
+          open_scope(s->Switch);
+          walk(s->Init);
+        }
+        open_scope(node_pos(s->Assign));
+        walk(s->Assign);
+        if (s->Body != nullptr) walk_list(s->Body->List_);
+        close_scope();
+        if (s->Init != nullptr) close_scope();
+        return;
+      }
+      case NodeKind::CommClause: {
+        auto* c = static_cast<CommClause*>(n);
+        open_scope(c->Case);
+        walk(c->Comm);
+        walk_list(c->Body);
+        close_scope();
+        return;
+      }
+      case NodeKind::SelectStmt: {
+        auto* s = static_cast<SelectStmt*>(n);
+        if (s->Body != nullptr) walk_list(s->Body->List_);
+        return;
+      }
+      case NodeKind::ForStmt: {
+        auto* s = static_cast<ForStmt*>(n);
+        open_scope(s->For);
+        walk(s->Init);
+        walk(s->Cond);
+        walk(s->Post);
+        walk(s->Body);
+        close_scope();
+        return;
+      }
+      case NodeKind::RangeStmt:
+        walk_range(static_cast<RangeStmt*>(n));
+        return;
+      case NodeKind::GenDecl:
+        walk_gen_decl(static_cast<GenDecl*>(n));
+        return;
+      case NodeKind::FuncDecl:
+        walk_func_decl(static_cast<FuncDecl*>(n));
+        return;
+      default:
+        walk_children(n);
+        return;
+    }
+  }
+
+  void walk_range(RangeStmt* s) {
+    open_scope(s->For);
+    walk(s->X);
+    Node* lhs[2];
+    int32_t n = 0;
+    if (s->Key != nullptr) lhs[n++] = s->Key;
+    if (s->Value != nullptr) lhs[n++] = s->Value;
+    if (n > 0) {
+      if (s->Tok == Token::DEFINE) {
+        // The variables are declared by an assignment made up for them,
+        // "Key, Value := range X", which becomes their declaration.
+        auto* as = arena_.make<AssignStmt>();
+        as->Lhs.data = arena_.array<Node*>(static_cast<size_t>(n));
+        std::memcpy(as->Lhs.data, lhs, sizeof(Node*) * static_cast<size_t>(n));
+        as->Lhs.len = n;
+        as->Lhs.nonnil = true;
+        as->TokPos = s->TokPos;
+        as->Tok = Token::DEFINE;
+        auto* rng = arena_.make<UnaryExpr>();
+        rng->Op = Token::RANGE;
+        rng->X = s->X;
+        as->Rhs.data = arena_.array<Node*>(1);
+        as->Rhs.data[0] = rng;
+        as->Rhs.len = 1;
+        as->Rhs.nonnil = true;
+        for (int32_t i = 0; i < n; ++i) {
+          const Node* x = unparen(lhs[i]);
+          if (x != nullptr && x->kind != NodeKind::Ident) walk(const_cast<Node*>(x));
+        }
+        short_var_decl(as);
+      } else {
+        for (int32_t i = 0; i < n; ++i) walk(lhs[i]);
+      }
+    }
+    walk(s->Body);
+    close_scope();
+  }
+
+  void walk_gen_decl(GenDecl* d) {
+    if (d->Tok == Token::CONST || d->Tok == Token::VAR) {
+      ObjKind kind = d->Tok == Token::VAR ? ObjKind::Var : ObjKind::Con;
+      for (int32_t i = 0; i < d->Specs.len; ++i) {
+        Node* sp = d->Specs.data[i];
+        if (sp == nullptr || sp->kind != NodeKind::ValueSpec) continue;
+        auto* spec = static_cast<ValueSpec*>(sp);
+        walk_list(spec->Values);
+        walk(spec->Type);
+        for (int32_t j = 0; j < spec->Names.len; ++j) {
+          declare(spec, ObjData{true, i}, Into::Top, kind, spec->Names[j]);
+        }
+      }
+    } else if (d->Tok == Token::TYPE) {
+      for (int32_t i = 0; i < d->Specs.len; ++i) {
+        Node* sp = d->Specs.data[i];
+        if (sp == nullptr || sp->kind != NodeKind::TypeSpec) continue;
+        auto* spec = static_cast<TypeSpec*>(sp);
+        declare(spec, ObjData{}, Into::Top, ObjKind::Typ, spec->Name);
+        walk(spec->Type);
+      }
+    }
+  }
+
+  void walk_func_decl(FuncDecl* d) {
+    open_scope(node_pos(d));
+    walk_recv(d->Recv);
+    if (d->Type != nullptr) {
+      resolve_list(d->Type->Params);
+      resolve_list(d->Type->Results);
+    }
+    declare_list(d->Recv, ObjKind::Var);
+    if (d->Type != nullptr) {
+      declare_list(d->Type->Params, ObjKind::Var);
+      declare_list(d->Type->Results, ObjKind::Var);
+    }
+    walk_body(d->Body);
+    if (d->Recv == nullptr && d->Name != nullptr && d->Name->Name != "init") {
+      declare(d, ObjData{}, Into::Package, ObjKind::Fun, d->Name);
+    }
+    close_scope();
+  }
+
+  Arena& arena_;
+  NameTable names_;
+  ScopeStack locals_;  // every scope below the file scope
+  ScopeStack labels_;  // one scope per function body
+  std::vector<Object*> pkg_;        // file scope, by interned name
+  std::vector<Object*> pkg_order_;  // file scope, in order of declaration
+  std::vector<Ident*> targets_;     // branch labels waiting for their function's end
+  std::vector<size_t> targets_start_;
+  std::vector<Unresolved> unresolved_;
+  bool collected_any_ = false;
+};
+
+}  // namespace
+
+bool resolve_file(File* file, Arena& arena, Pos* error_pos) {
+  if (file == nullptr) return true;
+  Resolver r(arena);
+  try {
+    r.run(file);
+  } catch (const ScopeTooDeep& e) {
+    if (error_pos != nullptr) *error_pos = e.pos;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gosyntax

@@ -1,0 +1,153 @@
+#include "gosyntax/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gosyntax/source.h"
+
+namespace gosyntax {
+namespace {
+
+// Scans src completely and returns every error, sorted, one per line ("ok"
+// when there is none), as the reference prints an error list.
+std::string lexical_errors(std::string_view filename, std::string_view src) {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  Scanner s;
+  s.init(fset.add_file(filename, static_cast<int64_t>(src.size())), src, &errors, 0, &arena);
+  Pos pos;
+  std::string_view lit;
+  while (s.scan(&pos, &lit) != Token::EOF_) {
+  }
+  EXPECT_EQ(static_cast<size_t>(s.error_count()), errors.size());
+  errors.sort();
+  if (errors.empty()) return "ok\n";
+  std::string out;
+  for (const Error& e : errors.list) out += e.str() + "\n";
+  return out;
+}
+
+// Each tests/testdata/lexical/NAME.go comes with NAME.txt, the reference's
+// error list for that file.
+TEST(Scanner, LexicalErrorFixtures) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(TESTDATA_DIR) / "lexical")) {
+    if (e.path().extension() == ".go") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 50u);
+  for (const fs::path& go : files) {
+    std::string src, want, err;
+    ASSERT_TRUE(read_file(go.string(), &src, &err)) << err;
+    fs::path txt = go;
+    txt.replace_extension(".txt");
+    ASSERT_TRUE(read_file(txt.string(), &want, &err)) << err;
+    EXPECT_EQ(lexical_errors(go.filename().string(), src), want) << go.filename();
+  }
+}
+
+// Tokens as "TOKEN lit" lines, with positions when with_pos.
+std::string tokens(std::string_view src, unsigned mode, bool with_pos = false,
+                   std::string_view filename = "x.go") {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  Scanner s;
+  s.init(fset.add_file(filename, static_cast<int64_t>(src.size())), src, &errors, mode, &arena);
+  std::string out;
+  for (;;) {
+    Pos pos;
+    std::string_view lit;
+    Token t = s.scan(&pos, &lit);
+    if (with_pos) out += fset.position(pos).str() + " ";
+    out += token_string(t);
+    if (!lit.empty()) {
+      out += " ";
+      out += lit == "\n" ? "\\n" : lit;
+    }
+    out += "|";
+    if (t == Token::EOF_) break;
+  }
+  return out;
+}
+
+TEST(Scanner, TokensAndLiterals) {
+  struct Case {
+    std::string_view src;
+    unsigned mode;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      // Keywords carry their text; operators have none; ';' and newlines differ.
+      {"package p; func", 0, "package package|IDENT p|; ;|func func|EOF|"},
+      {"x\n", 0, "IDENT x|; \\n|EOF|"},
+      {"x", 0, "IDENT x|; \\n|EOF|"},
+      {"x\n", Scanner::DontInsertSemis, "IDENT x|EOF|"},
+      {"+ += ++ - -= -- * *= / /= % %= & &= && &^ &^= | |= || ^ ^= << <<= >> >>= <- "
+       "== < > = ! != <= >= := ... ( [ { , . ) ] } : ~",
+       0,
+       "+|+=|++|-|-=|--|*|*=|/|/=|%|%=|&|&=|&&|&^|&^=||||=||||^|^=|<<|<<=|>>|>>=|<-|"
+       "==|<|>|=|!|!=|<=|>=|:=|...|(|[|{|,|.|)|]|}|:|~|EOF|"},
+      // Tokens after which a newline ends the statement.
+      {"a\n1\n1.5\n1i\n'a'\n\"s\"\n`r`\nbreak\ncontinue\nfallthrough\nreturn\n++\n--\n)\n]\n}\n", 0,
+       "IDENT a|; \\n|INT 1|; \\n|FLOAT 1.5|; \\n|IMAG 1i|; \\n|CHAR 'a'|; \\n|STRING \"s\"|; \\n|"
+       "STRING `r`|; \\n|break break|; \\n|continue continue|; \\n|fallthrough fallthrough|; \\n|"
+       "return return|; \\n|++|; \\n|--|; \\n|)|; \\n|]|; \\n|}|; \\n|EOF|"},
+      {"(\n[\n{\n,\n+\nfunc\n", 0, "(|[|{|,|+|func func|EOF|"},
+      // Numbers: a '.' followed by a digit starts a number, ".." is two periods.
+      {".5 x.y .. ... 0x1p-2 1e+3 0b1_0 0o7 0X_f 1.e2", 0,
+       "FLOAT .5|IDENT x|.|IDENT y|.|.|...|FLOAT 0x1p-2|FLOAT 1e+3|INT 0b1_0|INT 0o7|INT 0X_f|"
+       "FLOAT 1.e2|; \\n|EOF|"},
+      // Comments are skipped unless asked for; a comment ending the line
+      // comes after the newline's semicolon.
+      {"x // c\ny", 0, "IDENT x|; \\n|IDENT y|; \\n|EOF|"},
+      {"x // c\ny", Scanner::ScanComments, "IDENT x|; \\n|COMMENT // c|IDENT y|; \\n|EOF|"},
+      {"x /* a */ /* b\n */ y", Scanner::ScanComments,
+       "IDENT x|; \\n|COMMENT /* a */|COMMENT /* b\n */|IDENT y|; \\n|EOF|"},
+      {"x /* a */ y", Scanner::ScanComments, "IDENT x|COMMENT /* a */|IDENT y|; \\n|EOF|"},
+      {"x /* a */", Scanner::ScanComments, "IDENT x|; \\n|COMMENT /* a */|EOF|"},
+      {"( /* a\n */ y", Scanner::ScanComments, "(|COMMENT /* a\n */|IDENT y|; \\n|EOF|"},
+      // Carriage returns are dropped from raw strings and comments, except
+      // where that would close a block comment early.
+      {"`a\r\nb\r` /*c\r\n*\r/*/ // d\r\n", Scanner::ScanComments,
+       "STRING `a\nb`|; \\n|COMMENT /*c\n*\r/*/|COMMENT // d|EOF|"},
+      {"/*\r/ */", Scanner::ScanComments, "COMMENT /*/ */|EOF|"},
+      // Unicode identifiers; a non-ASCII digit cannot start one.
+      {"\xc3\xa4\xd9\xa3 _x9 \xe6\x97\xa5\xe6\x9c\xac", 0,
+       "IDENT \xc3\xa4\xd9\xa3|IDENT _x9|IDENT \xe6\x97\xa5\xe6\x9c\xac|; \\n|EOF|"},
+      {"\xd9\xa3", 0, "ILLEGAL \xd9\xa3|EOF|"},
+      // Illegal characters keep the pending newline state and read as
+      // themselves; an invalid byte reads as U+FFFD.
+      {"x #\n", 0, "IDENT x|ILLEGAL #|; \\n|EOF|"},
+      {"# \xff", 0, "ILLEGAL #|ILLEGAL \xef\xbf\xbd|EOF|"},
+      {"\xef\xbb\xbfx \xef\xbb\xbf", 0, "IDENT x|ILLEGAL \xef\xbb\xbf|; \\n|EOF|"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tokens(c.src, c.mode), c.want) << c.src;
+  }
+}
+
+TEST(Scanner, Positions) {
+  EXPECT_EQ(tokens("a\n\tb /* x\n */ c\n", 0, true),
+            "x.go:1:1 IDENT a|x.go:1:2 ; \\n|x.go:2:2 IDENT b|x.go:2:4 ; \\n|x.go:3:5 IDENT c|"
+            "x.go:3:6 ; \\n|x.go:3:7 EOF|");
+  // The end of the file is no line start of its own: EOF after a final
+  // newline stays on the last line. A semicolon at the end stands there too.
+  EXPECT_EQ(tokens("a", 0, true), "x.go:1:1 IDENT a|x.go:1:2 ; \\n|x.go:1:2 EOF|");
+  // Relative directive names are taken from the directory of the file.
+  EXPECT_EQ(tokens("//line a.go:3\nx\n//line ../../b.go:4\ny\n//line /abs/c.go:5:2\nz", 0, true,
+                   "sub/x.go"),
+            "sub/a.go:3 IDENT x|sub/a.go:3 ; \\n|../b.go:4 IDENT y|../b.go:4 ; \\n|"
+            "/abs/c.go:5:2 IDENT z|/abs/c.go:5:3 ; \\n|/abs/c.go:5:3 EOF|");
+  EXPECT_EQ(tokens("//line ../b.go:4\ny", 0, true, "/tmp/lp/sub//x.go"),
+            "/tmp/lp/b.go:4 IDENT y|/tmp/lp/b.go:4 ; \\n|/tmp/lp/b.go:4 EOF|");
+}
+
+}  // namespace
+}  // namespace gosyntax

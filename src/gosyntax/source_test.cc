@@ -1,0 +1,81 @@
+#include "gosyntax/source.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gosyntax/stack.h"
+
+namespace gosyntax {
+namespace {
+
+TEST(Source, ReadFileAndErrors) {
+  char dir[] = "/tmp/gosyntax_source_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string d = dir;
+  std::string file = d + "/f.go";
+  std::string data(200000, 'x');
+  data[5] = '\0';
+  FILE* fp = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  std::fwrite(data.data(), 1, data.size(), fp);
+  std::fclose(fp);
+
+  std::string out, err;
+  ASSERT_TRUE(read_file(file, &out, &err));
+  EXPECT_EQ(out, data);
+  ASSERT_TRUE(read_file("/dev/null", &out, &err));
+  EXPECT_EQ(out, "");
+
+  EXPECT_FALSE(read_file(d + "/missing.go", &out, &err));
+  EXPECT_EQ(err, "open " + d + "/missing.go: no such file or directory");
+  EXPECT_FALSE(read_file(d, &out, &err));
+  EXPECT_EQ(err, "read " + d + ": is a directory");
+  EXPECT_FALSE(read_file(file + "/x", &out, &err));
+  EXPECT_EQ(err, "open " + file + "/x: not a directory");
+  std::string link = d + "/loop";
+  ASSERT_EQ(symlink(link.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(read_file(link, &out, &err));
+  EXPECT_EQ(err, "open " + link + ": too many levels of symbolic links");
+  if (geteuid() != 0) {
+    chmod(file.c_str(), 0);
+    EXPECT_FALSE(read_file(file, &out, &err));
+    EXPECT_EQ(err, "open " + file + ": permission denied");
+  }
+  unlink(link.c_str());
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
+TEST(Source, ErrnoText) {
+  EXPECT_EQ(errno_text(ENOENT), "no such file or directory");
+  EXPECT_EQ(errno_text(EACCES), "permission denied");
+  EXPECT_EQ(errno_text(ENOSPC), "no space left on device");
+  EXPECT_EQ(errno_text(EEXIST), "file exists");
+  EXPECT_EQ(errno_text(EROFS), "read-only file system");
+  EXPECT_EQ(errno_text(ELOOP), "too many levels of symbolic links");
+  EXPECT_EQ(errno_text(ENOTDIR), "not a directory");
+  EXPECT_EQ(errno_text(EISDIR), "is a directory");
+  EXPECT_EQ(errno_text(4000), "errno 4000");
+}
+
+int depth(int n) {
+  volatile char pad[512];
+  pad[0] = static_cast<char>(n);
+  return n == 0 ? pad[0] : depth(n - 1) + 1;
+}
+
+TEST(Stack, DeepRecursionRuns) {
+  int result = 0;
+  // About 100 MB of frames: far beyond a default thread stack.
+  run_with_large_stack([&result] { result = depth(200000); });
+  EXPECT_EQ(result, 200000);
+}
+
+}  // namespace
+}  // namespace gosyntax

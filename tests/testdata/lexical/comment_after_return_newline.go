@@ -1,0 +1,5 @@
+package p
+func f() int {
+	return 1 /* a
+ */ + 2
+}

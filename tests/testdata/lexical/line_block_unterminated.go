@@ -1,0 +1,2 @@
+package p
+/*line a.go:5
