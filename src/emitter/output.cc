@@ -19,6 +19,8 @@ using gosyntax::ListType;
 using gosyntax::RecordType;
 using gosyntax::TemplateValue;
 
+const char* const protocol_path = STUBSMITH_MODULE_PATH "/internal/lsp/protocol";
+
 const char* const tmpl =
     "\n"
     "package lspimpl\n"

@@ -173,6 +173,7 @@ void Printer::print_file(const File* f) {
     const Element& e = elems[i];
     if (i > 0) {
       int gap = line(e.start) - line(elems[i - 1].end - 1);
+      if (gap < 1) refuse(e.start, "two elements on one line");
       int min = 1;
       // Find the declaration this element leads up to (itself, or the one
       // after a run of adjacent comments).
