@@ -237,7 +237,20 @@ void Scanner::error(int64_t offset, std::string msg) {
   ++error_count_;
 }
 
-void Scanner::next() {
+inline void Scanner::next() {
+  // Fast path: an ASCII character other than NUL, not at a line start.
+  if (rd_offset_ < static_cast<int64_t>(src_.size()) && ch_ != '\n') {
+    unsigned char b = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
+    if (b != 0 && b < 0x80) {
+      offset_ = rd_offset_++;
+      ch_ = b;
+      return;
+    }
+  }
+  next_slow();
+}
+
+void Scanner::next_slow() {
   int64_t size = static_cast<int64_t>(src_.size());
   if (rd_offset_ < size) {
     offset_ = rd_offset_;
