@@ -11,6 +11,9 @@
 #     -r         compare only resolution and dump: rebuild each reference tree
 #                with tools/redump (built on demand into build/) instead of
 #                running our parser
+#     -p         compare parse, resolution and dump without the program: run
+#                tools/dumpcheck (built on demand into build/) against the
+#                reference's "dump" command
 #     -k         keep the work directory and print its path
 #   ORACLE (environment): the reference tool (default /work/shared/bin/oracle)
 set -u
@@ -19,10 +22,11 @@ bin=${STUBSMITH_BIN:-$here/build/src/stubsmith}
 oracle=${ORACLE:-/work/shared/bin/oracle}
 mode=run
 keep=0
-while getopts "b:rk" opt; do
+while getopts "b:rpk" opt; do
   case $opt in
     b) bin=$OPTARG ;;
     r) mode=redump ;;
+    p) mode=dumpcheck ;;
     k) keep=1 ;;
     *) echo "usage: $0 [-b BINARY] [-r] [-k] DIR" >&2; exit 2 ;;
   esac
@@ -36,11 +40,12 @@ work=$(mktemp -d /tmp/compare_corpus.XXXXXX)
 mkdir -p "$work/impl"
 printf 'package lspimpl\n' > "$work/impl/impl.go"
 
-if [ $mode = redump ]; then
-  redump=$here/build/redump
-  if [ ! -x "$redump" ] || [ "$here/tools/redump.cc" -nt "$redump" ]; then
-    g++ -O2 -std=c++20 -I"$here/src" "$here/tools/redump.cc" "$here/build/src/libgosyntax.a" \
-        -licuuc -o "$redump" || exit 2
+if [ $mode = redump ] || [ $mode = dumpcheck ]; then
+  tool=$here/build/$mode
+  if [ ! -x "$tool" ] || [ "$here/tools/$mode.cc" -nt "$tool" ] \
+      || [ "$here/build/src/libgosyntax.a" -nt "$tool" ]; then
+    g++ -O2 -std=c++20 -I"$here/src" "$here/tools/$mode.cc" "$here/build/src/libgosyntax.a" \
+        -licuuc -lpthread -o "$tool" || exit 2
   fi
 elif [ ! -x "$bin" ]; then
   echo "no program at $bin (build it, or pass -b)" >&2
@@ -62,8 +67,18 @@ while IFS= read -r -d '' f; do
   why=""
   if [ $mode = redump ]; then
     if [ $ref_rc -ne 0 ]; then skip=$((skip + 1)); continue; fi
-    "$redump" "$f" "$work/ref.ast" > "$work/our.ast" 2> "$work/our.err"
+    "$tool" "$f" "$work/ref.ast" > "$work/our.ast" 2> "$work/our.err"
     [ $? -eq 0 ] || why="redump failed: $(head -c 200 "$work/our.err")"
+  elif [ $mode = dumpcheck ]; then
+    "$oracle" dump "$f" > "$work/ref.ast" 2> "$work/ref.err"
+    ref_rc=$?
+    "$tool" "$f" > "$work/our.ast" 2> "$work/our.err"
+    our_rc=$?
+    if [ $our_rc -ne $ref_rc ]; then
+      why="exit status $our_rc, reference $ref_rc"
+    elif ! cmp -s "$work/our.err" "$work/ref.err"; then
+      why="error: $(head -c 200 "$work/our.err") | reference: $(head -c 200 "$work/ref.err")"
+    fi
   else
     for attempt in 1 2; do  # a second try rules out another run's /tmp/ast
       rm -f /tmp/ast
