@@ -26,6 +26,8 @@ class Scanner {
 
  private:
   void next();
+  void next_slow();
+  void skip_plain(const uint8_t* stop);
   unsigned char peek() const;
   void error(int64_t offset, std::string msg);
   std::string_view scan_comment();

@@ -33,11 +33,13 @@ std::string lexical_errors(std::string_view filename, std::string_view src) {
 }
 
 // Each tests/testdata/lexical/NAME.go comes with NAME.txt, the reference's
-// error list for that file.
+// error list for that file, named by its path below lexical/ (line directives
+// resolve relative names against that path's directory).
 TEST(Scanner, LexicalErrorFixtures) {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(fs::path(TESTDATA_DIR) / "lexical")) {
+  fs::path root = fs::path(TESTDATA_DIR) / "lexical";
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (e.path().extension() == ".go") files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
@@ -48,7 +50,8 @@ TEST(Scanner, LexicalErrorFixtures) {
     fs::path txt = go;
     txt.replace_extension(".txt");
     ASSERT_TRUE(read_file(txt.string(), &want, &err)) << err;
-    EXPECT_EQ(lexical_errors(go.filename().string(), src), want) << go.filename();
+    std::string name = go.lexically_relative(root).string();
+    EXPECT_EQ(lexical_errors(name, src), want) << name;
   }
 }
 

@@ -1,0 +1,27 @@
+// The parser: Go source text to syntax tree (Go without type parameters).
+#pragma once
+
+#include <string_view>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/ast.h"
+#include "gosyntax/errors.h"
+#include "gosyntax/position.h"
+
+namespace gosyntax {
+
+enum ParseMode : unsigned { ParseComments = 1, AllErrors = 2, SkipObjectResolution = 4 };
+
+/// Parses one Go file. Adds the file to fset under filename. All errors land
+/// in errors, sorted on return. Returns the tree (maybe partial, null when
+/// parsing stopped early). Unless SkipObjectResolution, resolves identifiers
+/// of a tree that parsed. Deep nesting recurses deeply: call it on a thread
+/// with a large stack (run_with_large_stack).
+File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
+                 Arena& arena, ErrorList& errors);
+
+/// The start and end positions of a node, as Go's Pos() and End() give them.
+Pos node_pos(const Node* n);
+Pos node_end(const Node* n);
+
+}  // namespace gosyntax
