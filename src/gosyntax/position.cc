@@ -49,10 +49,6 @@ SourceFile::SourceFile(std::string_view name, Pos base, int64_t size)
   lines_.push_back(0);
 }
 
-void SourceFile::add_line(int64_t offset) {
-  if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(offset);
-}
-
 void SourceFile::add_line_column_info(int64_t offset, std::string_view filename, int line,
                                       int column) {
   if ((infos_.empty() || infos_.back().offset < offset) && offset < size_) {

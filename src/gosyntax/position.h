@@ -36,8 +36,12 @@ class SourceFile {
   Pos base() const { return base_; }
   int64_t size() const { return size_; }
 
+  /// Makes room for n line starts.
+  void reserve_lines(size_t n) { lines_.reserve(n); }
   /// Records the offset of a line start; offsets must increase.
-  void add_line(int64_t offset);
+  void add_line(int64_t offset) {
+    if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(offset);
+  }
   /// Records that the text from offset on belongs to filename at line:column
   /// (column 0: no column information).
   void add_line_column_info(int64_t offset, std::string_view filename, int line, int column);

@@ -1,6 +1,7 @@
 #include "gosyntax/scanner.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "gosyntax/quote.h"
 #include "gosyntax/unicode.h"
@@ -23,6 +24,21 @@ inline bool is_letter_ch(int32_t ch) {
 inline bool is_digit_ch(int32_t ch) {
   return is_decimal(ch) || (ch >= 0x80 && is_digit(static_cast<char32_t>(ch)));
 }
+
+// Bytes that end a fast run inside comments and literals: NUL, newline,
+// carriage return and every non-ASCII byte, plus the delimiters of each kind.
+struct StopTable {
+  uint8_t t[256];
+  constexpr explicit StopTable(std::string_view extra) : t{} {
+    for (int i = 0x80; i < 256; ++i) t[i] = 1;
+    t[0] = t['\n'] = t['\r'] = 1;
+    for (char c : extra) t[static_cast<unsigned char>(c)] = 1;
+  }
+};
+constexpr StopTable kLineCommentStop("");
+constexpr StopTable kBlockCommentStop("*");
+constexpr StopTable kStringStop("\"\\");
+constexpr StopTable kRawStringStop("`");
 
 int digit_val(int32_t ch) {
   if ('0' <= ch && ch <= '9') return ch - '0';
@@ -205,6 +221,13 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   line_offset_ = 0;
   insert_semi_ = false;
   error_count_ = 0;
+  size_t lines = 1;
+  for (const char *p = src.data(), *end = p + src.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr;
+       ++p) {
+    ++lines;
+  }
+  file->reserve_lines(lines);
   next();
   if (ch_ == kBOM) next();  // a byte order mark at the start is ignored
 }
@@ -214,7 +237,20 @@ void Scanner::error(int64_t offset, std::string msg) {
   ++error_count_;
 }
 
-void Scanner::next() {
+inline void Scanner::next() {
+  // Fast path: an ASCII character other than NUL, not at a line start.
+  if (rd_offset_ < static_cast<int64_t>(src_.size()) && ch_ != '\n') {
+    unsigned char b = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
+    if (b != 0 && b < 0x80) {
+      offset_ = rd_offset_++;
+      ch_ = b;
+      return;
+    }
+  }
+  next_slow();
+}
+
+void Scanner::next_slow() {
   int64_t size = static_cast<int64_t>(src_.size());
   if (rd_offset_ < size) {
     offset_ = rd_offset_;
@@ -245,6 +281,20 @@ void Scanner::next() {
       file_->add_line(offset_);
     }
     ch_ = kEOF;
+  }
+}
+
+// Moves over the plain bytes that follow ch_ (ch_ itself must not be a
+// newline): afterwards ch_ is the last of them, and next() goes on from there.
+inline void Scanner::skip_plain(const uint8_t* stop) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(src_.data());
+  size_t n = src_.size();
+  size_t k = static_cast<size_t>(rd_offset_);
+  while (k < n && !stop[s[k]]) ++k;
+  if (k > static_cast<size_t>(rd_offset_)) {
+    offset_ = static_cast<int64_t>(k) - 1;
+    ch_ = s[k - 1];
+    rd_offset_ = static_cast<int64_t>(k);
   }
 }
 
@@ -280,6 +330,7 @@ std::string_view Scanner::scan_comment() {
     next();
     while (ch_ != '\n' && ch_ >= 0) {
       if (ch_ == '\r') ++num_cr;
+      skip_plain(kLineCommentStop.t);
       next();
     }
     next_off = offset_;
@@ -289,7 +340,12 @@ std::string_view Scanner::scan_comment() {
     bool closed = false;
     while (ch_ >= 0) {
       int32_t ch = ch_;
-      if (ch == '\r') ++num_cr;
+      if (ch == '\r') {
+        ++num_cr;
+      } else if (ch != '*' && ch != '\n') {
+        skip_plain(kBlockCommentStop.t);
+        ch = ch_;
+      }
       next();
       if (ch == '*' && ch_ == '/') {
         next();
@@ -640,6 +696,10 @@ std::string_view Scanner::scan_string() {
       error(offs, "string literal not terminated");
       break;
     }
+    if (ch != '"' && ch != '\\') {
+      skip_plain(kStringStop.t);
+      ch = ch_;
+    }
     next();
     if (ch == '"') break;
     if (ch == '\\') scan_escape('"');
@@ -656,6 +716,10 @@ std::string_view Scanner::scan_raw_string() {
     if (ch < 0) {
       error(offs, "raw string literal not terminated");
       break;
+    }
+    if (ch != '`' && ch != '\n' && ch != '\r') {
+      skip_plain(kRawStringStop.t);
+      ch = ch_;
     }
     next();
     if (ch == '`') break;

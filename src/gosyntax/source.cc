@@ -10,6 +10,7 @@ namespace gosyntax {
 
 std::string errno_text(int e) {
   std::string s = strerror(e);
+  if (s.rfind("Unknown error", 0) == 0) return "errno " + std::to_string(e);
   if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
   return s;
 }

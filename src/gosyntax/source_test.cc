@@ -58,6 +58,10 @@ TEST(Source, ErrnoText) {
   EXPECT_EQ(errno_text(ENOSPC), "no space left on device");
   EXPECT_EQ(errno_text(EEXIST), "file exists");
   EXPECT_EQ(errno_text(EROFS), "read-only file system");
+  EXPECT_EQ(errno_text(ELOOP), "too many levels of symbolic links");
+  EXPECT_EQ(errno_text(ENOTDIR), "not a directory");
+  EXPECT_EQ(errno_text(EISDIR), "is a directory");
+  EXPECT_EQ(errno_text(4000), "errno 4000");
 }
 
 int depth(int n) {

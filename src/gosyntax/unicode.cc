@@ -6,39 +6,46 @@ namespace gosyntax {
 
 namespace {
 
-inline int category(char32_t r) { return u_charType(static_cast<UChar32>(r)); }
+// Character classes follow Unicode 13.0, the version of the Go toolchain
+// whose behaviour we match: characters added later count as unassigned.
+inline bool known(char32_t r) {
+  UVersionInfo age;
+  u_charAge(static_cast<UChar32>(r), age);
+  return age[0] < 13 || (age[0] == 13 && age[1] == 0);
+}
+
+inline uint32_t gc_mask(char32_t r) {
+  if (r > 0x10FFFF || !known(r)) return U_GC_CN_MASK;
+  return U_GET_GC_MASK(static_cast<UChar32>(r));
+}
 
 }  // namespace
 
 bool is_letter(char32_t r) {
   if (r < 0x80) return (r | 0x20) >= 'a' && (r | 0x20) <= 'z';
-  if (r > 0x10FFFF) return false;
-  return (U_GET_GC_MASK(static_cast<UChar32>(r)) & U_GC_L_MASK) != 0;
+  return (gc_mask(r) & U_GC_L_MASK) != 0;
 }
 
 bool is_digit(char32_t r) {
   if (r < 0x80) return r >= '0' && r <= '9';
-  if (r > 0x10FFFF) return false;
-  return category(r) == U_DECIMAL_DIGIT_NUMBER;
+  return (gc_mask(r) & U_GC_ND_MASK) != 0;
 }
 
 bool is_upper(char32_t r) {
   if (r < 0x80) return r >= 'A' && r <= 'Z';
-  if (r > 0x10FFFF) return false;
-  return category(r) == U_UPPERCASE_LETTER;
+  return (gc_mask(r) & U_GC_LU_MASK) != 0;
 }
 
 bool is_print(char32_t r) {
   if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  if (r > 0x10FFFF) return false;
   if (r <= 0xFF) return r >= 0xA1 && r != 0xAD;
   constexpr uint32_t kMask = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK;
-  return (U_GET_GC_MASK(static_cast<UChar32>(r)) & kMask) != 0;
+  return (gc_mask(r) & kMask) != 0;
 }
 
 char32_t to_lower(char32_t r) {
   if (r < 0x80) return (r >= 'A' && r <= 'Z') ? r + 0x20 : r;
-  if (r > 0x10FFFF) return r;
+  if (r > 0x10FFFF || !known(r)) return r;
   return static_cast<char32_t>(u_tolower(static_cast<UChar32>(r)));
 }
 

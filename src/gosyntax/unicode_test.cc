@@ -22,6 +22,11 @@ TEST(Unicode, Classes) {
   EXPECT_EQ(to_lower('Q'), U'q');
   EXPECT_EQ(to_lower(U'\u0130'), U'i');  // simple mapping
   EXPECT_FALSE(is_letter(0x110000));
+  // Classes are those of Unicode 13: later additions are unassigned.
+  EXPECT_FALSE(is_letter(U'\u0870'));
+  EXPECT_FALSE(is_upper(U'\u2c2f'));
+  EXPECT_EQ(to_lower(U'\u2c2f'), U'\u2c2f');
+  EXPECT_FALSE(is_print(U'\U0001FAE0'));
 }
 
 TEST(Unicode, DecodeRune) {
@@ -56,6 +61,7 @@ TEST(Quote, MatchesReference) {
             "\"`a\\x01\\u007f\\t\\v\\\"\\\\ \\u00a0\\u00ad\u00e9\\u2028\U0001F600\\ue000\\u0378"
             "\u0301\\u200b\\U000e0001\\u3000\u00a1\u00ff\\u0085\\U0010ffff\U0001F3FB\u08A0\u1F00"
             "\u0e3f\\u2060\ufffd`\"");
+  EXPECT_EQ(quote("\U0001FAE0\u0870\u2c2f"), "\"\\U0001fae0\\u0870\\u2c2f\"");
   EXPECT_EQ(quote(std::string_view("\x00\a\b\f\n\r\xff\xc3", 8)),
             "\"\\x00\\a\\b\\f\\n\\r\\xff\\xc3\"");
   std::string out = "x=";
