@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "gosyntax/scanner.h"
+#include "gosyntax/resolver.h"
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {
-
-// Identifier resolution, a pass of its own over the finished tree.
-[[gnu::weak]] bool resolve_file(File* file, Arena& arena, Pos* error_pos);
 
 namespace {
 
@@ -2160,7 +2158,7 @@ File* parse_file(FileSet& fset, std::string_view filename, std::string_view src,
   } catch (const Bailout&) {
     file = nullptr;
   }
-  if (file != nullptr && !(mode & SkipObjectResolution) && &resolve_file != nullptr) {
+  if (file != nullptr && !(mode & SkipObjectResolution)) {
     Pos at = NoPos;
     if (!resolve_file(file, arena, &at)) {
       // Always recorded, whatever errors came before.
