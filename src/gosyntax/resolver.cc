@@ -16,54 +16,65 @@ struct ScopeTooDeep {
 /// Interns names: each distinct text gets a small dense number.
 class NameTable {
  public:
-  NameTable() { rehash(1 << 10); }
+  NameTable() { rehash(1 << 12); }
 
   uint32_t intern(std::string_view s) {
     uint64_t h = hash(s);
     size_t i = h & mask_;
     for (;;) {
       Slot& sl = slots_[i];
-      if (sl.id == 0) break;
-      if (sl.hash == h && names_[sl.id - 1] == s) return sl.id - 1;
+      if (sl.data == nullptr) break;
+      if (sl.hash == h && sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
       i = (i + 1) & mask_;
     }
-    names_.push_back(s);
-    uint32_t id = static_cast<uint32_t>(names_.size());
-    slots_[i] = Slot{h, id};
-    if (names_.size() * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
-    return id - 1;
+    uint32_t id = count_++;
+    slots_[i] = Slot{h, s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
+    if (count_ * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
+    return id;
   }
-
-  size_t size() const { return names_.size(); }
 
  private:
   struct Slot {
     uint64_t hash;
-    uint32_t id;  // 1-based; 0 marks an empty slot
+    const char* data;  // nullptr marks an empty slot
+    uint32_t len;
+    uint32_t id;
   };
 
   static uint64_t hash(std::string_view s) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * 0xff51afd7ed558ccdull;
+      h ^= h >> 32;
+      p += 8;
+      n -= 8;
+    }
+    uint64_t w = 0;
+    if (n > 0) std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
     return h ^ (h >> 29);
   }
 
   void rehash(size_t cap) {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.assign(cap, Slot{0, 0});
+    slots_.assign(cap, Slot{0, nullptr, 0, 0});
     mask_ = cap - 1;
     for (const Slot& sl : old) {
-      if (sl.id == 0) continue;
+      if (sl.data == nullptr) continue;
       size_t i = sl.hash & mask_;
-      while (slots_[i].id != 0) i = (i + 1) & mask_;
+      while (slots_[i].data != nullptr) i = (i + 1) & mask_;
       slots_[i] = sl;
     }
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::string_view> names_;
   size_t mask_ = 0;
+  uint32_t count_ = 0;
 };
 
 /// A stack of nested scopes over interned names: each name's innermost
@@ -276,20 +287,24 @@ class Resolver {
     return nullptr;
   }
 
-  void declare(Node* decl, ObjData data, Into where, ObjKind kind, Ident* id) {
+  void declare(Node* decl, ObjData data, Into where, ObjKind kind, Ident* id, bool visible = true) {
     if (id == nullptr) return;
     Object* obj = new_object(kind, id->Name, decl);
     obj->Data = data;
     id->Obj = obj;
-    if (id->Name != "_") insert(where, names_.intern(id->Name), obj);
+    if (visible && id->Name != "_") insert(where, names_.intern(id->Name), obj);
   }
 
-  void declare_list(FieldList* list, ObjKind kind) {
+  /// Declares the names of a field list. Fields, methods and parameters of
+  /// a scope that closes right after them (struct, interface and bare
+  /// function types) can never be looked up, as their types are resolved
+  /// before they are declared: they get objects but skip the scope.
+  void declare_list(FieldList* list, ObjKind kind, bool visible = true) {
     if (list == nullptr) return;
     for (int32_t i = 0; i < list->List_.len; ++i) {
       Field* f = list->List_[i];
       if (f == nullptr) continue;
-      for (int32_t j = 0; j < f->Names.len; ++j) declare(f, ObjData{}, Into::Top, kind, f->Names[j]);
+      for (int32_t j = 0; j < f->Names.len; ++j) declare(f, ObjData{}, Into::Top, kind, f->Names[j], visible);
     }
   }
 
@@ -336,12 +351,12 @@ class Resolver {
     for (int32_t i = 0; i < l.len; ++i) walk(l.data[i]);
   }
 
-  void walk_func_type(FuncType* t) {
+  void walk_func_type(FuncType* t, bool visible) {
     if (t == nullptr) return;
     resolve_list(t->Params);
     resolve_list(t->Results);
-    declare_list(t->Params, ObjKind::Var);
-    declare_list(t->Results, ObjKind::Var);
+    declare_list(t->Params, ObjKind::Var, visible);
+    declare_list(t->Results, ObjKind::Var, visible);
   }
 
   void walk_body(BlockStmt* body) {
@@ -354,7 +369,7 @@ class Resolver {
   void walk_field_list(FieldList* list, ObjKind kind) {
     if (list == nullptr) return;
     resolve_list(list);
-    declare_list(list, kind);
+    declare_list(list, kind, false);
   }
 
   void walk_recv(FieldList* recv) {
@@ -403,7 +418,7 @@ class Resolver {
       case NodeKind::FuncLit: {
         auto* f = static_cast<FuncLit*>(n);
         open_scope(node_pos(f));
-        walk_func_type(f->Type);
+        walk_func_type(f->Type, true);
         walk_body(f->Body);
         close_scope();
         return;
@@ -421,7 +436,7 @@ class Resolver {
       case NodeKind::FuncType: {
         auto* t = static_cast<FuncType*>(n);
         open_scope(node_pos(t));
-        walk_func_type(t);
+        walk_func_type(t, false);
         close_scope();
         return;
       }

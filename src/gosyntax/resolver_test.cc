@@ -204,7 +204,7 @@ std::string read_all(const std::string& path) {
 /// Parses a fixture (with resolution) and compares our dump with the
 /// reference's dump of the same file.
 TEST(ResolveFixtures, DumpsMatchReference) {
-  for (const char* name : {"small", "resolve"}) {
+  for (const char* name : {"small", "resolve", "scopes", "directives", "empty"}) {
     std::string dir = std::string(TESTDATA_DIR) + "/dump/";
     std::string go = name + std::string(".go");
     std::string src = read_all(dir + go);
@@ -225,6 +225,41 @@ TEST(ResolveFixtures, DumpsMatchReference) {
       std::fclose(tmp);
     });
     EXPECT_EQ(got, want) << name;
+  }
+}
+
+/// Scopes nested past the limit fail the parse with the resolver's error,
+/// also on top of syntax errors.
+TEST(ResolveFixtures, ScopeDepthErrors) {
+  struct Case {
+    std::string src;
+    std::string want;
+  };
+  auto nest = [](const std::string& open, const std::string& close, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += open;
+    for (int i = 0; i < n; ++i) s += close;
+    return s;
+  };
+  const Case cases[] = {
+      {"package p\nfunc f() {" + nest("{", "}", 998) + "}\n", ""},
+      {"package p\nfunc f() {" + nest("{", "}", 999) + "}\n",
+       "deep.go:2:1009: exceeded max scope depth during object resolution"},
+      {"package p\nvar x " + nest("func(", ")", 1200) + "\n",
+       "deep.go:2:5002: exceeded max scope depth during object resolution"},
+      {"package p\nvar x = " + nest("func(){", "}", 1200) + "x\n",
+       "deep.go:2:7002: exceeded max scope depth during object resolution (and 1 more errors)"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    run_with_large_stack([&] {
+      FileSet fset;
+      Arena arena;
+      ErrorList errors;
+      parse_file(fset, "deep.go", c.src, 0, arena, errors);
+      text = errors.text();
+    });
+    EXPECT_EQ(text, c.want);
   }
 }
 
