@@ -140,6 +140,26 @@ Pos comment_end(const CommentGroup* g) {
   return c->Slash + static_cast<Pos>(c->Text.size());
 }
 
+// Doc comments made of line comments only are rewritten by gofmt into a
+// canonical form (headings, lists, code blocks, directives last); only one
+// paragraph of plain "// text" lines is known to stay as it is. Groups with
+// a block comment are left alone by gofmt, except one block comment spanning
+// lines.
+bool plain_doc(const CommentGroup* g) {
+  bool all_line = true;
+  for (int32_t k = 0; k < g->List_.len; ++k) all_line &= g->List_[k]->Text.substr(0, 2) == "//";
+  if (!all_line) return g->List_.len > 1 || g->List_[0]->Text.find('\n') == std::string_view::npos;
+  for (int32_t k = 0; k < g->List_.len; ++k) {
+    std::string_view t = g->List_[k]->Text;
+    if (t.substr(0, 3) != "// " || t.size() < 4) return false;
+    char c = t[3];
+    if (c == ' ' || c == '\t' || c == '#' || c == '-' || c == '+' || c == '*' || c == '[' ||
+        (c >= '0' && c <= '9'))
+      return false;
+  }
+  return true;
+}
+
 void Printer::print_file(const File* f) {
   // Top-level elements in source order: comment groups, the package clause
   // and the declarations. Comments inside a declaration are not laid out here.
@@ -156,6 +176,19 @@ void Printer::print_file(const File* f) {
   for (int32_t i = 0; i < f->Comments.len; ++i) {
     const CommentGroup* g = f->Comments[i];
     Pos start = g->List_[0]->Slash;
+    for (int32_t k = 0; k < g->List_.len; ++k) {
+      // gofmt keeps "//go:build" and "// +build" lines in step with each other.
+      std::string_view t = g->List_[k]->Text;
+      if (t.substr(0, 10) == "//go:build" || t.substr(0, 9) == "// +build")
+        refuse(g->List_[k]->Slash, "build constraint");
+    }
+    bool doc = g == f->Doc;
+    for (int32_t k = 0; k < f->Decls.len && !doc; ++k) {
+      const Node* d = f->Decls.data[k];
+      doc = (d->kind == NodeKind::FuncDecl && static_cast<const FuncDecl*>(d)->Doc == g) ||
+            (d->kind == NodeKind::GenDecl && static_cast<const GenDecl*>(d)->Doc == g);
+    }
+    if (doc && !plain_doc(g)) refuse(start, "doc comment");
     for (const Element& e : elems) {
       if (e.node->kind != NodeKind::CommentGroup && start > e.start && start < e.end)
         refuse(start, "comment inside a declaration");
@@ -166,30 +199,26 @@ void Printer::print_file(const File* f) {
                    [](const Element& a, const Element& b) { return a.start < b.start; });
 
   // Declarations of a different kind than the one before, or with a doc
-  // comment, are set apart by an empty line; the empty line goes before the
-  // comments that lead up to the declaration.
+  // comment, are set apart by an empty line. The first comment after the
+  // package clause or a declaration always is: the line break pending there
+  // counts on top of the comment's own distance.
   Token prev_tok = Token::ILLEGAL;
   for (size_t i = 0; i < elems.size(); ++i) {
     const Element& e = elems[i];
     if (i > 0) {
-      int gap = line(e.start) - line(elems[i - 1].end - 1);
+      const Element& prev = elems[i - 1];
+      int gap = line(e.start) - line(prev.end - 1);
       if (gap < 1) refuse(e.start, "two elements on one line");
       int min = 1;
-      // Find the declaration this element leads up to (itself, or the one
-      // after a run of adjacent comments).
-      size_t j = i;
-      while (j < elems.size() && elems[j].node->kind == NodeKind::CommentGroup) ++j;
-      bool lead = j < elems.size() && elems[j].node->kind != NodeKind::File &&
-                  elems[i - 1].node->kind != NodeKind::CommentGroup;
-      if (lead) {
-        const Node* d = elems[j].node;
-        Token tok = d->kind == NodeKind::FuncDecl ? Token::FUNC
-                    : d->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(d)->Tok
-                                                   : Token::ILLEGAL;
-        bool doc = d->kind == NodeKind::FuncDecl   ? static_cast<const FuncDecl*>(d)->Doc != nullptr
-                   : d->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(d)->Doc != nullptr
-                                                   : false;
-        if (tok != prev_tok || doc) min = 2;
+      bool comment = e.node->kind == NodeKind::CommentGroup;
+      bool after_comment = prev.node->kind == NodeKind::CommentGroup;
+      if (comment && !after_comment) {
+        min = 2;
+      } else if (!comment && !after_comment) {
+        Token tok = e.node->kind == NodeKind::FuncDecl ? Token::FUNC
+                    : e.node->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(e.node)->Tok
+                                                         : Token::ILLEGAL;
+        if (tok != prev_tok) min = 2;
       }
       newlines(clamp_newlines(gap, min));
     }
@@ -363,6 +392,8 @@ void Printer::stmt(const Node* s) {
     case NodeKind::ReturnStmt: {
       auto* r = static_cast<const ReturnStmt*>(s);
       out_ += "return";
+      if (r->Results.len > 0 && line(r->Return) != line(end_of(r->Results.data[r->Results.len - 1]) - 1))
+        refuse(r->Return, "result list spanning lines");
       if (r->Results.len > 0) {
         out_ += ' ';
         expr_list(r->Results, NoPos);
@@ -569,9 +600,30 @@ bool format_source(std::string_view src, std::string* out, std::string* err) {
   FileSet fset;
   Arena arena;
   ErrorList errors;
-  File* f = parse_file(fset, "", src, ParseComments | SkipObjectResolution, arena, errors);
+  const unsigned mode = ParseComments | SkipObjectResolution;
+  File* f = parse_file(fset, "", src, mode, arena, errors);
   if (!errors.empty() || !f) {
     *err = errors.empty() ? "parse failed" : errors.text();
+    // Text without a package clause may still be a list of declarations or
+    // statements; the reference formatter reports the error of the last form
+    // it tried. Such fragments are not laid out here.
+    if (err->find("expected 'package'") == std::string::npos) return false;
+    std::string decls = "package p;";
+    decls += src;
+    ErrorList e2;
+    parse_file(fset, "", decls, mode, arena, e2);
+    if (e2.empty()) {
+      *err = "cannot lay out a fragment";
+      return false;
+    }
+    *err = e2.text();
+    if (err->find("expected declaration") == std::string::npos) return false;
+    std::string stmts = "package p; func _() {";
+    stmts += src;
+    stmts += "\n\n}";
+    ErrorList e3;
+    parse_file(fset, "", stmts, mode, arena, e3);
+    *err = e3.empty() ? "cannot lay out a fragment" : e3.text();
     return false;
   }
   const SourceFile* file = fset.file(f->Package);

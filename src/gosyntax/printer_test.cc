@@ -73,6 +73,11 @@ TEST(Printer, RefusesWhatItCannotLayOut) {
       "package x\n\nfunc f( // c\n) {\n}\n",
       "package x\n\nfunc f() int {\n\treturn g(\n\t\ta)\n}\n",
       "package x\n\nimport \"fmt\" // trailing\n",
+      "/* a\n b */\npackage x\n",                 // doc comments are rewritten
+      "// Doc\n//\tcode\npackage x\n",
+      "//go:build linux\n\npackage x\n",           // build lines are kept in step
+      "func f() {}\n",                              // fragments
+      "x := 1\n",
   };
   for (const char* src : cases) {
     std::string out, err;
