@@ -8,7 +8,6 @@
 
 #include "gosyntax/resolver.h"
 #include "gosyntax/scanner.h"
-#include "gosyntax/resolver.h"
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {
