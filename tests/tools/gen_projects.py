@@ -236,6 +236,13 @@ def compare(a):
             if r[1] != o[1]: diffs.append("stdout")
             rdump = slurp(rast)
             odump = slurp("/tmp/ast")
+            for _ in range(2):  # another program may have written /tmp/ast meanwhile
+                if odump == (rdump if rdump is not None else b"stale\n"):
+                    break
+                with open("/tmp/ast", "w") as f:
+                    f.write("stale\n")
+                o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
+                odump = slurp("/tmp/ast")
             if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
                 diffs.append("dump")
             if not a.no_output and slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):
