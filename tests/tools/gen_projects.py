@@ -15,6 +15,11 @@ compare runs both tools on a copy of each project and checks exit status,
 standard error after the "file:line: " prefix, the dump (our /tmp/ast
 against the reference's ORACLE_AST_PATH) and the generated file, and
 prints the figures. Never run by CTest.
+
+Other programs (test suites) write /tmp/ast too; for figures that nothing
+else disturbs, run the comparison with a /tmp of its own:
+    unshare -m --propagation private sh -c \
+        'mount -t tmpfs tmpfs /tmp && gen_projects.py compare --bin ...'
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
 
