@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "gosyntax/resolver.h"
 #include "gosyntax/scanner.h"
+#include "gosyntax/resolver.h"
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {
-
-// Identifier resolution, a pass of its own over the finished tree.
-[[gnu::weak]] bool resolve_file(File* file, Arena& arena, Pos* error_pos);
 
 namespace {
 
@@ -145,11 +144,6 @@ bool valid_import_path(std::string_view lit) {
   return !s.empty();
 }
 
-Node* unparen(Node* x) {
-  while (x->kind == NodeKind::ParenExpr) x = static_cast<ParenExpr*>(x)->X;
-  return x;
-}
-
 class Parser {
  public:
   Parser(SourceFile* file, std::string_view src, unsigned mode, Arena& arena, ErrorList& errors)
@@ -239,6 +233,16 @@ class Parser {
     return b;
   }
 
+  // The expression inside any parentheses. Remembers the last answer so
+  // that deeply nested parentheses cost linear time, not quadratic.
+  Node* unparen(Node* x) {
+    while (x->kind == NodeKind::ParenExpr) {
+      if (x == paren_memo_) return paren_memo_inner_;
+      x = static_cast<ParenExpr*>(x)->X;
+    }
+    return x;
+  }
+
   // ---- Identifiers and expression lists ----
   Ident* parse_ident();
   List<Ident> parse_ident_list();
@@ -246,6 +250,17 @@ class Parser {
   List<Expr> parse_list(bool in_rhs);
 
   // ---- Types ----
+  // Syntax that needs type parameters is an error of its own only while the
+  // file has no other error. After an error it is parsed the way Go's own
+  // parser (which knows type parameters) parses it, so that the recovery
+  // from the first error stays in step with Go's.
+  bool has_errors() const { return errors_.size() != base_errors_; }
+  Node* parse_type_instance(Node* typ);
+  Node* parse_qualified_ident(Ident* ident) {
+    Node* typ = parse_type_name(ident);
+    if (tok_ == Token::LBRACK && has_errors()) typ = parse_type_instance(typ);
+    return typ;
+  }
   Node* parse_type();
   Node* parse_type_name(Ident* ident);
   ArrayType* parse_array_type(Pos lbrack);
@@ -295,6 +310,11 @@ class Parser {
   ReturnStmt* parse_return_stmt();
   BranchStmt* parse_branch_stmt(Token tok);
   Node* make_expr(Node* s, const char* want);
+  void check_assign_stmt(AssignStmt* as) {
+    for (int32_t i = 0; i < as->Lhs.len; i++)
+      if (as->Lhs.data[i]->kind != NodeKind::Ident)
+        error_expected(node_pos(as->Lhs.data[i]), "identifier on left side of :=");
+  }
   void parse_if_header(Node** init, Node** cond);
   IfStmt* parse_if_stmt();
   CaseClause* parse_case_clause(bool type_switch);
@@ -339,6 +359,8 @@ class Parser {
 
   std::vector<Node*> imports_;
   std::vector<Node*> scratch_;
+  Node* paren_memo_ = nullptr;
+  Node* paren_memo_inner_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -567,6 +589,31 @@ Node* Parser::parse_type_name(Ident* ident) {
   return ident;
 }
 
+// TypeArgs = "[" TypeList [ "," ] "]" .  (parsed only for error recovery)
+Node* Parser::parse_type_instance(Node* typ) {
+  Pos opening = expect(Token::LBRACK);
+  expr_lev_++;
+  Node* first = nullptr;
+  while (tok_ != Token::RBRACK && tok_ != Token::EOF_) {
+    Node* t = parse_type();
+    if (first == nullptr) first = t;
+    if (!at_comma("type argument list", Token::RBRACK)) break;
+    next();
+  }
+  expr_lev_--;
+  Pos closing = expect_closing(Token::RBRACK, "type argument list");
+  IndexExpr* ie = arena_.make<IndexExpr>();
+  ie->X = typ;
+  ie->Lbrack = opening;
+  ie->Rbrack = closing;
+  if (first == nullptr) {
+    error_expected(closing, "type argument list");
+    first = bad_expr(opening + 1, closing);
+  }
+  ie->Index = first;
+  return ie;
+}
+
 // ArrayType = "[" [ ArrayLength | "..." ] "]" ElementType .   ("[" already consumed)
 ArrayType* Parser::parse_array_type(Pos lbrack) {
   Node* len = nullptr;
@@ -603,13 +650,13 @@ Node* Parser::parse_array_field(Ident* name, Ident** name_out) {
   int nargs = 0;
   if (tok_ != Token::RBRACK) {
     expr_lev_++;
-    len = parse_rhs();
+    len = parse_rhs_or_type();
     nargs = 1;
     while (tok_ == Token::COMMA) {
       if (comma == NoPos) comma = pos_;
       next();
       if (tok_ == Token::RBRACK) break;
-      parse_rhs();
+      parse_rhs_or_type();
       nargs++;
     }
     expr_lev_--;
@@ -631,12 +678,17 @@ Node* Parser::parse_array_field(Ident* name, Ident** name_out) {
     }
   }
   // name[P] or name[P1, P2]: a type instance, which needs type parameters.
-  if (comma != NoPos) {
-    error(comma, "unexpected comma; expecting ]");
-  } else {
-    error_expected(pos_, "type");
+  // Reported when it is the first error; after an error it is most likely
+  // debris of that one, passed over as Go's own recovery passes over it.
+  if (errors_.size() == base_errors_) {
+    if (comma != NoPos) {
+      error(comma, "unexpected comma; expecting ]");
+    } else {
+      error_expected(pos_, "type");
+    }
   }
-  return bad_expr(lbrack, rbrack + 1);
+  *name_out = nullptr;
+  return bad_expr(node_pos(name), rbrack + 1);
 }
 
 // FieldDecl = (IdentifierList Type | EmbeddedField) [ Tag ] .
@@ -651,7 +703,7 @@ Field* Parser::parse_field_decl() {
           tok_ == Token::RBRACE) {
         // Embedded type.
         f->Type = name;
-        if (tok_ == Token::PERIOD) f->Type = parse_type_name(name);
+        if (tok_ == Token::PERIOD) f->Type = parse_qualified_ident(name);
       } else {
         size_t m = mark();
         push(name);
@@ -665,45 +717,19 @@ Field* Parser::parse_field_decl() {
         if (n == 1 && tok_ == Token::LBRACK) {
           Ident* out;
           f->Type = parse_array_field(name, &out);
+          if (out == nullptr) f->Names = {};
         } else {
           f->Type = parse_type();
         }
       }
       break;
     }
-    case Token::MUL: {
-      Pos star = pos_;
-      next();
-      Node* typ;
-      if (tok_ == Token::LPAREN) {
-        error(pos_, "cannot parenthesize embedded type");
-        next();
-        typ = parse_type_name(nullptr);
-        if (tok_ == Token::RPAREN) next();
-      } else {
-        typ = parse_type_name(nullptr);
-      }
-      StarExpr* s = arena_.make<StarExpr>();
-      s->Star = star;
-      s->X = typ;
-      f->Type = s;
+    case Token::MUL:
+    case Token::LPAREN:
+      // An embedded pointer type, or a parenthesized one (which the type
+      // checker rejects).
+      f->Type = parse_type();
       break;
-    }
-    case Token::LPAREN: {
-      error(pos_, "cannot parenthesize embedded type");
-      next();
-      if (tok_ == Token::MUL) {
-        StarExpr* s = arena_.make<StarExpr>();
-        s->Star = pos_;
-        next();
-        s->X = parse_type_name(nullptr);
-        f->Type = s;
-      } else {
-        f->Type = parse_type_name(nullptr);
-      }
-      if (tok_ == Token::RPAREN) next();
-      break;
-    }
     default: {
       Pos pos = pos_;
       error_expected(pos, "field name or embedded type");
@@ -781,7 +807,7 @@ void Parser::parse_param_decl(Ident* name, Ident** name_out, Node** typ_out) {
           *typ_out = parse_dots_type();
           break;
         case Token::PERIOD:
-          *typ_out = parse_type_name(n);
+          *typ_out = parse_qualified_ident(n);
           *name_out = nullptr;
           break;
         default:
@@ -951,8 +977,19 @@ InterfaceType* Parser::parse_interface_type() {
   FieldList* fl = arena_.make<FieldList>();
   fl->Opening = expect(Token::LBRACE);
   size_t m = mark();
-  while (tok_ == Token::IDENT) {
-    Field* f = parse_method_spec();
+  for (;;) {
+    Field* f;
+    if (tok_ == Token::IDENT) {
+      f = parse_method_spec();
+    } else if (tok_ == Token::TILDE) {
+      break;  // type sets belong to constraints, which need type parameters
+    } else {
+      // Any other type is accepted as an embedded element (and rejected later).
+      Node* t = try_ident_or_type();
+      if (t == nullptr) break;
+      f = arena_.make<Field>();
+      f->Type = t;
+    }
     expect_semi();
     f->Comment_ = line_comment_;
     push(f);
@@ -999,7 +1036,7 @@ Node* Parser::try_ident_or_type() {
   NestGuard guard(this);
   switch (tok_) {
     case Token::IDENT:
-      return parse_type_name(nullptr);
+      return parse_qualified_ident(nullptr);
     case Token::LBRACK: {
       Pos lbrack = expect(Token::LBRACK);
       return parse_array_type(lbrack);
@@ -1092,6 +1129,8 @@ Node* Parser::parse_operand() {
       pe->X = parse_rhs_or_type();  // types may be parenthesized: (some type)
       expr_lev_--;
       pe->Rparen = expect(Token::RPAREN);
+      paren_memo_inner_ = unparen(pe);
+      paren_memo_ = pe;
       return pe;
     }
     case Token::FUNC:
@@ -1124,9 +1163,19 @@ Node* Parser::parse_index_or_slice(Node* x) {
   expr_lev_++;
   Node* index[3] = {nullptr, nullptr, nullptr};
   Pos colons[2] = {NoPos, NoPos};
-  if (tok_ != Token::COLON) index[0] = parse_rhs();
+  // An index or a type argument: not necessarily an expression.
+  if (tok_ != Token::COLON) index[0] = parse_rhs_or_type();
+  Pos first_comma = NoPos;
+  if (tok_ == Token::COMMA && has_errors()) {
+    // An index list (type arguments): see has_errors().
+    first_comma = pos_;
+    while (tok_ == Token::COMMA) {
+      next();
+      if (tok_ != Token::RBRACK && tok_ != Token::EOF_) parse_type();
+    }
+  }
   int ncolons = 0;
-  while (tok_ == Token::COLON && ncolons < 2) {
+  while (first_comma == NoPos && tok_ == Token::COLON && ncolons < 2) {
     colons[ncolons] = pos_;
     ncolons++;
     next();
@@ -1360,7 +1409,8 @@ Node* Parser::parse_unary_expr() {
     case Token::SUB:
     case Token::NOT:
     case Token::XOR:
-    case Token::AND: {
+    case Token::AND:
+    case Token::TILDE: {
       UnaryExpr* u = arena_.make<UnaryExpr>();
       u->OpPos = pos_;
       u->Op = tok_;
@@ -1493,6 +1543,7 @@ Node* Parser::parse_simple_stmt(SimpleMode mode, bool* is_range) {
       } else {
         as->Rhs = parse_list(true);
       }
+      if (as->Tok == Token::DEFINE) check_assign_stmt(as);
       return as;
     }
     default:
@@ -1790,6 +1841,7 @@ CommClause* Parser::parse_comm_clause() {
       as->Tok = tok_;
       next();
       as->Rhs = single<Expr>(parse_rhs());
+      if (as->Tok == Token::DEFINE) check_assign_stmt(as);
       c->Comm = as;
     } else {
       // A single receive.
@@ -2160,11 +2212,11 @@ File* parse_file(FileSet& fset, std::string_view filename, std::string_view src,
   } catch (const Bailout&) {
     file = nullptr;
   }
-  if (file != nullptr && !(mode & SkipObjectResolution) && &resolve_file != nullptr) {
+  if (file != nullptr && !(mode & SkipObjectResolution)) {
     Pos at = NoPos;
     if (!resolve_file(file, arena, &at)) {
       // Always recorded, whatever errors came before.
-      errors.add(sf->position(at), "exceeded max scope depth during object resolution");
+      errors.add(sf->position(at), kScopeDepthError);
       file = nullptr;
     }
   }

@@ -15,13 +15,24 @@ void append_hex(std::string& out, char32_t v, int digits) {
 }  // namespace
 
 void append_quoted(std::string& out, std::string_view s) {
-  out.reserve(out.size() + s.size() + 2);
   out.push_back('"');
   size_t i = 0;
   while (i < s.size()) {
+    // Printable ASCII runs go in at once.
+    size_t j = i;
+    while (j < s.size()) {
+      unsigned char b = static_cast<unsigned char>(s[j]);
+      if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') break;
+      ++j;
+    }
+    if (j > i) {
+      out.append(s.data() + i, j - i);
+      i = j;
+      if (i == s.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      if (c == '"' || c == '\\') out.push_back('\\');
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
       out.push_back(static_cast<char>(c));
       ++i;
       continue;

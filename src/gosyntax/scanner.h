@@ -20,7 +20,15 @@ class Scanner {
   /// literals that need rewriting are copied into *arena.
   void init(SourceFile* file, std::string_view src, ErrorList* errors, unsigned mode,
             Arena* arena);
-  /// The next token, its position and its literal text.
+  /// The next token, its position and its literal text:
+  ///  - identifiers, keywords, numbers, runes and strings: their source text;
+  ///  - comments (ScanComments only): the text without the final newline;
+  ///    raw strings and comments holding '\r' lose it (a copy in the arena);
+  ///  - SEMICOLON: ";" when written, "\n" when a newline or the end of the
+  ///    file ends the statement (a comment ending the line yields the
+  ///    semicolon first, at the comment's position, then the comment);
+  ///  - ILLEGAL: the offending character (U+FFFD's bytes for invalid UTF-8);
+  ///  - operators and EOF: empty.
   Token scan(Pos* pos, std::string_view* lit);
   int error_count() const { return error_count_; }
 

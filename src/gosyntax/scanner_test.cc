@@ -152,5 +152,32 @@ TEST(Scanner, Positions) {
             "/tmp/lp/b.go:4 IDENT y|/tmp/lp/b.go:4 ; \\n|/tmp/lp/b.go:4 EOF|");
 }
 
+// Identifier positions as the reference's syntax-tree dump shows them for a
+// file full of line directives.
+TEST(Scanner, DirectivePositionsMatchReference) {
+  std::string_view src =
+      "package p\n\n//line a.go:10\nvar x = 1\n\n/*line b.go:20:5*/ var y = 2\n"
+      "var z = /*line :30:7*/ 3\n\n//line ../c.go:40\nfunc f() {\n\t//line :50\n\t_ = x\n"
+      "\t/*line d.go:1:1*/ _ = y; _ = z\n}\nvar w = \"s\"\n//line :60:3\nvar v = `a\nb`\n";
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  Scanner s;
+  s.init(fset.add_file("dd/sub/t.go", static_cast<int64_t>(src.size())), src, &errors, 0, &arena);
+  std::string got;
+  for (;;) {
+    Pos pos;
+    std::string_view lit;
+    Token t = s.scan(&pos, &lit);
+    if (t == Token::EOF_) break;
+    if (t == Token::IDENT) got += fset.position(pos).str() + " " + std::string(lit) + "\n";
+  }
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(got,
+            "dd/sub/t.go:1:9 p\ndd/sub/a.go:10 x\ndd/sub/b.go:20:10 y\ndd/sub/b.go:21:5 z\n"
+            "dd/c.go:40 f\ndd/c.go:42 _\ndd/c.go:42 x\ndd/sub/d.go:1:2 _\ndd/sub/d.go:1:6 y\n"
+            "dd/sub/d.go:1:9 _\ndd/sub/d.go:1:13 z\ndd/sub/d.go:3:5 w\ndd/sub/d.go:60:7 v\n");
+}
+
 }  // namespace
 }  // namespace gosyntax

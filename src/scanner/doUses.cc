@@ -1,3 +1,52 @@
-#include "phases.h"
+#include <string>
 
-void doUses() {}
+#include "diag.h"
+#include "flags.h"
+#include "gosyntax/parsedir.h"
+#include "gosyntax/parser.h"
+#include "gosyntax/position.h"
+#include "gosyntax/quote.h"
+#include "gosyntax/unicode.h"
+#include "phases.h"
+#include "registry.h"
+
+using namespace gosyntax;
+
+namespace {
+
+/// Attaches every unexported function of file that some record expects.
+void scanFile(const DirFile& df) {
+  const List<Decl>& decls = df.file->Decls;
+  for (int32_t i = 0; i < decls.len; ++i) {
+    Node* d = decls.data[i];
+    if (d->kind != NodeKind::FuncDecl) continue;
+    auto* fn = static_cast<FuncDecl*>(d);
+    std::string_view name = fn->Name->Name;
+    if (is_exported(name)) continue;
+    auto it = byname.find(std::string(name));
+    if (it == byname.end()) continue;
+    Function* f = it->second;
+    if (!f->Found.empty()) FATAL("found " + f->Internal + " in " + f->Found + " and " + df.name);
+    f->Found = df.name;
+    const FieldList* params = fn->Type->Params;
+    for (int32_t j = 0; params != nullptr && j < params->List_.len; ++j) {
+      const Field* p = params->List_[j];
+      f->paramnames.emplace_back(p->Names.empty() ? std::string_view() : p->Names[0]->Name);
+    }
+  }
+}
+
+}  // namespace
+
+void doUses() {
+  FileSet fset;
+  PackageTable table;
+  std::string err;
+  // Scope and object data are not needed to find declarations by name.
+  if (!parse_dir(fset, use, SkipObjectResolution, &table, &err)) FATAL(quote(use) + ":" + err);
+  auto pkg = table.packages.find("lspimpl");
+  // Naming the wrong directory must not silently turn every forwarding stub
+  // into a not-implemented one.
+  if (pkg == table.packages.end()) FATAL(quote(use) + ": no package lspimpl");
+  for (const DirFile& df : pkg->second) scanFile(df);
+}

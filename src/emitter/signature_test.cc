@@ -1,0 +1,88 @@
+#include "emitter/signature.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "registry.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Function* record(const std::string& name, Texts paramtypes, Texts paramnames, Texts results,
+                 const std::string& found = "") {
+  Function* f = newFunction();
+  f->Name = name;
+  f->Internal = name;
+  f->Internal[0] = static_cast<char>(f->Internal[0] | 0x20);
+  f->paramtypes = std::move(paramtypes);
+  f->paramnames = std::move(paramnames);
+  f->Results = std::move(results);
+  f->Found = found;
+  types.push_back(f);
+  return f;
+}
+
+TEST(Assemble, Table) {
+  struct Case {
+    Texts paramtypes, paramnames, results;
+    const char *param, *invoke, *result;
+  } cases[] = {
+      // No parameters, with or without an implementation.
+      {{}, {}, {}, "", "", ""},
+      // No implementation: every position gets an empty name.
+      {{"context.Context"}, {}, {"error"}, " context.Context", "", "error"},
+      {{"A", "B", "C"}, {}, {"A", "B", "C"}, " A,  B,  C", ", , ", "(A, B, C)"},
+      // Names pair with the interface's types; surplus names are ignored.
+      {{"context.Context", "*protocol.HoverParams"}, {"ctx", "params"},
+       {"[]protocol.Location", "error"}, "ctx context.Context, params *protocol.HoverParams",
+       "ctx, params", "([]protocol.Location, error)"},
+      {{"int"}, {"a", "b", "c"}, {}, "a int", "a", ""},
+      // Unnamed implementation fields.
+      {{"context.Context", "*protocol.HoverParams"}, {"", ""}, {},
+       " context.Context,  *protocol.HoverParams", ", ", ""},
+      {{"T"}, {""}, {"interface{}"}, " T", "", "interface{}"},
+      // Texts are copied as they are.
+      {{"[]*protocol.Ä"}, {"ü"}, {"x\\", "y"}, "ü []*protocol.Ä", "ü", "(x\\, y)"},
+  };
+  types.clear();
+  std::vector<Function*> made;
+  for (const Case& c : cases) made.push_back(record("M", c.paramtypes, c.paramnames, c.results, "f.go"));
+  assemble();
+  for (size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(made[i]->Param, cases[i].param);
+    EXPECT_EQ(made[i]->Invoke, cases[i].invoke);
+    EXPECT_EQ(made[i]->Result, cases[i].result);
+    EXPECT_GE(made[i]->paramnames.size(), made[i]->paramtypes.size());
+  }
+}
+
+// An implementation with no parameters is treated like none at all.
+TEST(Assemble, ImplementationWithoutParametersGetsEmptyNames) {
+  types.clear();
+  Function* f = record("Exit", {"context.Context", "int"}, {}, {}, "impl/exit.go");
+  assemble();
+  EXPECT_EQ(f->paramnames, (Texts{"", ""}));
+  EXPECT_EQ(f->Param, " context.Context,  int");
+  EXPECT_EQ(f->Invoke, ", ");
+}
+
+// Too few names stops the run before any record is touched, naming the
+// first such record in list order.
+TEST(Assemble, TooFewNamesStopsBeforeBuilding) {
+  EXPECT_EXIT(
+      {
+        types.clear();
+        record("Alpha", {"int"}, {"a"}, {"error"}, "impl/a.go");
+        record("Beta", {"int", "int", "string"}, {"x", "y"}, {}, "impl/b.go");
+        record("Gamma", {"int", "int"}, {"x"}, {}, "impl/c.go");
+        assemble();
+      },
+      testing::ExitedWithCode(1),
+      "^signature.cc:[0-9]+: beta in impl/b.go declares 2 parameters, want 3\n$");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "gosyntax/parsedir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "gosyntax/errors.h"
+#include "gosyntax/parser.h"
+#include "gosyntax/source.h"
+
+namespace gosyntax {
+
+std::string clean_path(std::string_view path) {
+  if (path.empty()) return ".";
+  const bool rooted = path[0] == '/';
+  std::string out;
+  if (rooted) out = "/";
+  // Length of the part of out that ".." may not remove: "/" or leading "..".
+  size_t dotdot = out.size();
+  size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '/') {
+      ++i;
+      continue;
+    }
+    size_t j = path.find('/', i);
+    if (j == std::string_view::npos) j = path.size();
+    std::string_view elem = path.substr(i, j - i);
+    i = j;
+    if (elem == ".") continue;
+    if (elem == "..") {
+      if (out.size() > dotdot) {
+        size_t cut = out.rfind('/');
+        if (cut == std::string::npos || cut < dotdot) cut = dotdot;
+        out.resize(cut);
+      } else if (!rooted) {
+        if (!out.empty()) out += '/';
+        out += "..";
+        dotdot = out.size();
+      }
+      continue;
+    }
+    if (out.size() > (rooted ? 1u : 0u)) out += '/';
+    out += elem;
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
+namespace {
+
+bool fail(std::string* err, std::string_view op, int e) {
+  *err = op;
+  *err += ": ";
+  *err += errno_text(e);
+  return false;
+}
+
+bool has_go_suffix(std::string_view name) {
+  return name.size() >= 3 && name.substr(name.size() - 3) == ".go";
+}
+
+}  // namespace
+
+bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
+               std::string* err) {
+  int fd = open(dir.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(err, "open " + dir, errno);
+  DIR* d = fdopendir(fd);
+  if (d == nullptr) {
+    int e = errno;
+    close(fd);
+    return fail(err, "fdopendir", e);
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    dirent* ent = readdir(d);
+    if (ent == nullptr) {
+      if (errno != 0) {
+        int e = errno;
+        closedir(d);
+        return fail(err, "readdir", e);
+      }
+      break;
+    }
+    std::string_view name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+
+  // Every entry is examined before any file is parsed, as a listing with
+  // file information would do it.
+  std::vector<std::string> gofiles;
+  for (const std::string& name : names) {
+    std::string path = dir + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return fail(err, "lstat " + path, errno);
+    }
+    if (has_go_suffix(name)) gofiles.push_back(name);
+  }
+
+  for (const std::string& name : gofiles) {
+    std::string filename = clean_path(dir + "/" + name);
+    std::string& src = table->sources.emplace_back();
+    if (!read_file(filename, &src, err)) return false;
+    ErrorList errors;
+    File* file = parse_file(fset, filename, src, mode, table->arena, errors);
+    if (!errors.empty()) {
+      *err = errors.text();
+      return false;
+    }
+    std::string_view pkg = file->Name->Name;
+    auto it = table->packages.find(pkg);
+    if (it == table->packages.end()) it = table->packages.emplace(std::string(pkg), std::vector<DirFile>{}).first;
+    it->second.push_back(DirFile{std::move(filename), file});
+  }
+  return true;
+}
+
+}  // namespace gosyntax

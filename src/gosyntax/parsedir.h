@@ -1,0 +1,49 @@
+// Parsing every Go file of one directory, grouped by package.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/ast.h"
+#include "gosyntax/position.h"
+
+namespace gosyntax {
+
+/// Lexical cleaning of a slash-separated path, as Go's filepath.Clean does
+/// it: runs of slashes become one, "." elements go, "x/.." pairs cancel,
+/// ".." right after a leading slash goes, a trailing slash goes; the empty
+/// result is ".". The file system is never consulted.
+std::string clean_path(std::string_view path);
+
+/// One parsed file of a directory, under its cleaned name.
+struct DirFile {
+  std::string name;
+  File* file;
+};
+
+/// The result of parse_dir: package name to its files in file-name order.
+/// Owns the trees and the texts they refer to.
+struct PackageTable {
+  Arena arena;
+  std::deque<std::string> sources;
+  std::map<std::string, std::vector<DirFile>, std::less<>> packages;
+};
+
+/// Parses the directory's entries whose names end in ".go" (byte for byte;
+/// sub-directories and other non-regular entries are taken too and fail to
+/// read), in ascending byte order of their names, each under the name
+/// clean_path(dir + "/" + entry) and with the given parse mode.
+/// Every entry is first examined with lstat (an entry gone in the meantime is
+/// skipped). On the first failure returns false with *err in Go's wording:
+/// "open DIR: reason", "fdopendir: reason", "readdir: reason",
+/// "lstat DIR/ENTRY: reason", the read error of a file, or the syntax-error
+/// text of a file. Entries after a failure are not parsed: they could not
+/// change the outcome.
+bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
+               std::string* err);
+
+}  // namespace gosyntax

@@ -1,0 +1,643 @@
+#include "gosyntax/printer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/ast.h"
+#include "gosyntax/errors.h"
+#include "gosyntax/parser.h"
+#include "gosyntax/position.h"
+
+namespace gosyntax {
+
+namespace {
+
+/// Thrown for a construct this printer does not lay out.
+struct Unsupported {
+  Pos pos;
+  std::string what;
+};
+
+// gofmt keeps at most one empty line between two elements.
+constexpr int kMaxNewlines = 2;
+// A function body stays on its header's line when both fit in this many bytes.
+constexpr int kMaxOneLine = 100;
+
+int clamp_newlines(int n, int min) {
+  if (n > kMaxNewlines) n = kMaxNewlines;
+  return n < min ? min : n;
+}
+
+class Printer {
+ public:
+  Printer(const SourceFile* file, std::string* out) : file_(file), out_(*out) {}
+
+  void print_file(const File* f);
+
+ private:
+  int line(Pos p) const { return file_->position(p, false).Line; }
+
+  [[noreturn]] static void refuse(Pos p, std::string what) { throw Unsupported{p, std::move(what)}; }
+
+  void newlines(int n) { out_.append(static_cast<size_t>(n), '\n'); }
+  void indent() { out_.append(static_cast<size_t>(indent_), '\t'); }
+
+  // Declarations.
+  void decl(const Node* d);
+  void import_decl(const GenDecl* d);
+  void import_spec(const ImportSpec* s);
+  void func_decl(const FuncDecl* d);
+  void block(const BlockStmt* b);
+  void stmt(const Node* s);
+
+  // Types and expressions.
+  void params(const FieldList* list);
+  void signature(const FuncType* t);
+  void expr(const Node* e);
+  void expr_list(const List<Expr>& list, Pos closing);
+
+  const SourceFile* file_;
+  std::string& out_;
+  int indent_ = 0;
+};
+
+Pos decl_pos(const Node* d) {
+  switch (d->kind) {
+    case NodeKind::GenDecl: return static_cast<const GenDecl*>(d)->TokPos;
+    case NodeKind::FuncDecl: {
+      const FuncDecl* f = static_cast<const FuncDecl*>(d);
+      return f->Type && f->Type->Func ? f->Type->Func : f->Name->NamePos;
+    }
+    case NodeKind::BadDecl: return static_cast<const BadDecl*>(d)->From;
+    default: return NoPos;
+  }
+}
+
+// The position just past the last byte of a node, for the shapes printed here.
+Pos end_of(const Node* n);
+
+Pos end_of_list_last(const Node* const* data, int32_t len, Pos fallback) {
+  return len > 0 ? end_of(data[len - 1]) : fallback;
+}
+
+Pos end_of(const Node* n) {
+  switch (n->kind) {
+    case NodeKind::Ident: {
+      auto* x = static_cast<const Ident*>(n);
+      return x->NamePos + static_cast<Pos>(x->Name.size());
+    }
+    case NodeKind::BasicLit: {
+      auto* x = static_cast<const BasicLit*>(n);
+      return x->ValuePos + static_cast<Pos>(x->Value.size());
+    }
+    case NodeKind::SelectorExpr: return end_of(static_cast<const SelectorExpr*>(n)->Sel);
+    case NodeKind::StarExpr: return end_of(static_cast<const StarExpr*>(n)->X);
+    case NodeKind::UnaryExpr: return end_of(static_cast<const UnaryExpr*>(n)->X);
+    case NodeKind::ParenExpr: return static_cast<const ParenExpr*>(n)->Rparen + 1;
+    case NodeKind::CallExpr: return static_cast<const CallExpr*>(n)->Rparen + 1;
+    case NodeKind::ArrayType: return end_of(static_cast<const ArrayType*>(n)->Elt);
+    case NodeKind::MapType: return end_of(static_cast<const MapType*>(n)->Value);
+    case NodeKind::ChanType: return end_of(static_cast<const ChanType*>(n)->Value);
+    case NodeKind::Ellipsis: {
+      auto* x = static_cast<const Ellipsis*>(n);
+      return x->Elt ? end_of(x->Elt) : x->Ellipsis_ + 3;
+    }
+    case NodeKind::InterfaceType: return static_cast<const InterfaceType*>(n)->Methods->Closing + 1;
+    case NodeKind::StructType: return static_cast<const StructType*>(n)->Fields->Closing + 1;
+    case NodeKind::FuncType: {
+      auto* x = static_cast<const FuncType*>(n);
+      if (x->Results) {
+        if (x->Results->Closing) return x->Results->Closing + 1;
+        return end_of_list_last(x->Results->List_.data, x->Results->List_.len, NoPos);
+      }
+      return x->Params->Closing + 1;
+    }
+    case NodeKind::BlockStmt: return static_cast<const BlockStmt*>(n)->Rbrace + 1;
+    case NodeKind::FuncDecl: {
+      auto* x = static_cast<const FuncDecl*>(n);
+      return x->Body ? end_of(x->Body) : end_of(x->Type);
+    }
+    case NodeKind::ImportSpec: {
+      auto* x = static_cast<const ImportSpec*>(n);
+      return x->EndPos ? x->EndPos : end_of(x->Path);
+    }
+    case NodeKind::GenDecl: {
+      auto* x = static_cast<const GenDecl*>(n);
+      if (x->Rparen) return x->Rparen + 1;
+      return end_of_list_last(x->Specs.data, x->Specs.len, x->TokPos + 6);
+    }
+    case NodeKind::Field: {
+      auto* x = static_cast<const Field*>(n);
+      return end_of(x->Type);
+    }
+    default: return NoPos;
+  }
+}
+
+Pos comment_end(const CommentGroup* g) {
+  const Comment* c = g->List_[g->List_.len - 1];
+  return c->Slash + static_cast<Pos>(c->Text.size());
+}
+
+// Doc comments made of line comments only are rewritten by gofmt into a
+// canonical form (headings, lists, code blocks, directives last); only one
+// paragraph of plain "// text" lines is known to stay as it is. Groups with
+// a block comment are left alone by gofmt, except one block comment spanning
+// lines.
+bool plain_doc(const CommentGroup* g) {
+  bool all_line = true;
+  for (int32_t k = 0; k < g->List_.len; ++k) all_line &= g->List_[k]->Text.substr(0, 2) == "//";
+  if (!all_line) return g->List_.len > 1 || g->List_[0]->Text.find('\n') == std::string_view::npos;
+  for (int32_t k = 0; k < g->List_.len; ++k) {
+    std::string_view t = g->List_[k]->Text;
+    if (t.substr(0, 3) != "// " || t.size() < 4) return false;
+    char c = t[3];
+    if (c == ' ' || c == '\t' || c == '#' || c == '-' || c == '+' || c == '*' || c == '[' ||
+        (c >= '0' && c <= '9'))
+      return false;
+  }
+  return true;
+}
+
+void Printer::print_file(const File* f) {
+  // Top-level elements in source order: comment groups, the package clause
+  // and the declarations. Comments inside a declaration are not laid out here.
+  struct Element {
+    Pos start, end;
+    const Node* node;  // a CommentGroup, a declaration, or the File (package clause)
+  };
+  std::vector<Element> elems;
+  elems.push_back({f->Package, end_of(f->Name), f});
+  for (int32_t i = 0; i < f->Decls.len; ++i) {
+    const Node* d = f->Decls.data[i];
+    elems.push_back({decl_pos(d), end_of(d), d});
+  }
+  for (int32_t i = 0; i < f->Comments.len; ++i) {
+    const CommentGroup* g = f->Comments[i];
+    Pos start = g->List_[0]->Slash;
+    for (int32_t k = 0; k < g->List_.len; ++k) {
+      // gofmt keeps "//go:build" and "// +build" lines in step with each other.
+      std::string_view t = g->List_[k]->Text;
+      if (t.substr(0, 10) == "//go:build" || t.substr(0, 9) == "// +build")
+        refuse(g->List_[k]->Slash, "build constraint");
+    }
+    bool doc = g == f->Doc;
+    for (int32_t k = 0; k < f->Decls.len && !doc; ++k) {
+      const Node* d = f->Decls.data[k];
+      doc = (d->kind == NodeKind::FuncDecl && static_cast<const FuncDecl*>(d)->Doc == g) ||
+            (d->kind == NodeKind::GenDecl && static_cast<const GenDecl*>(d)->Doc == g);
+    }
+    if (doc && !plain_doc(g)) refuse(start, "doc comment");
+    for (const Element& e : elems) {
+      if (e.node->kind != NodeKind::CommentGroup && start > e.start && start < e.end)
+        refuse(start, "comment inside a declaration");
+    }
+    elems.push_back({start, comment_end(g), g});
+  }
+  std::stable_sort(elems.begin(), elems.end(),
+                   [](const Element& a, const Element& b) { return a.start < b.start; });
+
+  // Declarations of a different kind than the one before, or with a doc
+  // comment, are set apart by an empty line. The first comment after the
+  // package clause or a declaration always is: the line break pending there
+  // counts on top of the comment's own distance.
+  Token prev_tok = Token::ILLEGAL;
+  for (size_t i = 0; i < elems.size(); ++i) {
+    const Element& e = elems[i];
+    if (i > 0) {
+      const Element& prev = elems[i - 1];
+      int gap = line(e.start) - line(prev.end - 1);
+      if (gap < 1) refuse(e.start, "two elements on one line");
+      int min = 1;
+      bool comment = e.node->kind == NodeKind::CommentGroup;
+      bool after_comment = prev.node->kind == NodeKind::CommentGroup;
+      if (comment && !after_comment) {
+        min = 2;
+      } else if (!comment && !after_comment) {
+        Token tok = e.node->kind == NodeKind::FuncDecl ? Token::FUNC
+                    : e.node->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(e.node)->Tok
+                                                         : Token::ILLEGAL;
+        if (tok != prev_tok) min = 2;
+      }
+      newlines(clamp_newlines(gap, min));
+    }
+    switch (e.node->kind) {
+      case NodeKind::File:
+        out_ += "package ";
+        out_ += f->Name->Name;
+        prev_tok = Token::ILLEGAL;
+        break;
+      case NodeKind::CommentGroup: {
+        const CommentGroup* g = static_cast<const CommentGroup*>(e.node);
+        for (int32_t k = 0; k < g->List_.len; ++k) {
+          const Comment* c = g->List_[k];
+          if (k > 0) newlines(clamp_newlines(line(c->Slash) - line(g->List_[k - 1]->Slash), 1));
+          std::string_view text = c->Text;
+          if (text.substr(0, 2) == "/*" && text.find('\n') != std::string_view::npos)
+            refuse(c->Slash, "comment spanning lines");
+          // Line comments lose trailing blanks and tabs.
+          if (text.substr(0, 2) == "//")
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+          out_ += text;
+        }
+        break;
+      }
+      default:
+        decl(e.node);
+        prev_tok = e.node->kind == NodeKind::FuncDecl ? Token::FUNC
+                   : e.node->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(e.node)->Tok
+                                                        : Token::ILLEGAL;
+        break;
+    }
+  }
+  out_ += '\n';
+}
+
+void Printer::decl(const Node* d) {
+  if (d->kind == NodeKind::FuncDecl) return func_decl(static_cast<const FuncDecl*>(d));
+  if (d->kind == NodeKind::GenDecl && static_cast<const GenDecl*>(d)->Tok == Token::IMPORT)
+    return import_decl(static_cast<const GenDecl*>(d));
+  refuse(decl_pos(d), "declaration");
+}
+
+// Import paths are sorted within each run of specs on adjacent lines.
+void Printer::import_decl(const GenDecl* d) {
+  out_ += "import";
+  if (!d->Lparen && d->Specs.len == 1) {
+    out_ += ' ';
+    import_spec(static_cast<const ImportSpec*>(d->Specs.data[0]));
+    return;
+  }
+  out_ += " (";
+  if (d->Specs.len == 0) {
+    out_ += ')';
+    return;
+  }
+  std::vector<const ImportSpec*> specs;
+  for (int32_t i = 0; i < d->Specs.len; ++i) specs.push_back(static_cast<const ImportSpec*>(d->Specs.data[i]));
+  auto path_of = [](const ImportSpec* s) {
+    std::string_view v = s->Path->Value;
+    return v.size() >= 2 ? v.substr(1, v.size() - 2) : v;
+  };
+  auto name_of = [](const ImportSpec* s) { return s->Name ? s->Name->Name : std::string_view(); };
+  // Runs of specs on consecutive lines.
+  std::vector<int> gaps(specs.size(), 0);  // newlines before each spec
+  for (size_t i = 1; i < specs.size(); ++i)
+    gaps[i] = clamp_newlines(line(specs[i]->Path->ValuePos) - line(end_of(specs[i - 1]) - 1), 1);
+  for (size_t i = 0; i < specs.size();) {
+    size_t j = i + 1;
+    while (j < specs.size() && gaps[j] == 1) ++j;
+    std::stable_sort(specs.begin() + static_cast<long>(i), specs.begin() + static_cast<long>(j),
+                     [&](const ImportSpec* a, const ImportSpec* b) {
+                       if (path_of(a) != path_of(b)) return path_of(a) < path_of(b);
+                       return name_of(a) < name_of(b);
+                     });
+    i = j;
+  }
+  indent_++;
+  const ImportSpec* prev = nullptr;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    // A spec identical to the one before it (same name and path) is dropped.
+    if (prev && gaps[i] == 1 && path_of(prev) == path_of(specs[i]) && name_of(prev) == name_of(specs[i]))
+      continue;
+    newlines(i == 0 ? 1 : gaps[i]);
+    indent();
+    import_spec(specs[i]);
+    prev = specs[i];
+  }
+  indent_--;
+  out_ += "\n)";
+}
+
+void Printer::import_spec(const ImportSpec* s) {
+  if (s->Name) {
+    out_ += s->Name->Name;
+    out_ += ' ';
+  }
+  out_ += s->Path->Value;
+}
+
+void Printer::func_decl(const FuncDecl* d) {
+  size_t start = out_.size();
+  out_ += "func ";
+  if (d->Recv) {
+    params(d->Recv);
+    out_ += ' ';
+  }
+  out_ += d->Name->Name;
+  signature(d->Type);
+  if (!d->Body) return;
+  const BlockStmt* b = d->Body;
+  // A body whose braces stand on one line stays there if it is small.
+  if (line(b->Lbrace) == line(b->Rbrace) && b->List_.len <= 5) {
+    size_t header = out_.size() - start;
+    std::string saved;
+    saved.swap(out_);
+    for (int32_t i = 0; i < b->List_.len; ++i) {
+      if (i > 0) out_ += "; ";
+      stmt(b->List_.data[i]);
+    }
+    std::string body;
+    body.swap(out_);
+    out_.swap(saved);
+    if (header + 1 + body.size() <= static_cast<size_t>(kMaxOneLine) &&
+        body.find('\n') == std::string::npos) {
+      out_ += "\v{";  // aligned with the neighbouring one-line bodies
+      if (!body.empty()) {
+        out_ += ' ';
+        out_ += body;
+        out_ += ' ';
+      }
+      out_ += '}';
+      return;
+    }
+  }
+  out_ += ' ';
+  block(b);
+}
+
+void Printer::block(const BlockStmt* b) {
+  out_ += '{';
+  indent_++;
+  Pos prev_end = b->Lbrace + 1;
+  for (int32_t i = 0; i < b->List_.len; ++i) {
+    const Node* s = b->List_.data[i];
+    if (s->kind == NodeKind::EmptyStmt) continue;
+    Pos p = s->kind == NodeKind::ReturnStmt ? static_cast<const ReturnStmt*>(s)->Return : NoPos;
+    if (s->kind == NodeKind::ExprStmt) {
+      const Node* x = static_cast<const ExprStmt*>(s)->X;
+      while (x->kind == NodeKind::CallExpr) x = static_cast<const CallExpr*>(x)->Fun;
+      while (x->kind == NodeKind::SelectorExpr) x = static_cast<const SelectorExpr*>(x)->X;
+      if (x->kind == NodeKind::Ident) p = static_cast<const Ident*>(x)->NamePos;
+    }
+    if (!p) refuse(NoPos, "statement");
+    newlines(clamp_newlines(line(p) - line(prev_end - 1), 1));
+    indent();
+    stmt(s);
+    prev_end = s->kind == NodeKind::ReturnStmt
+                   ? end_of_list_last(static_cast<const ReturnStmt*>(s)->Results.data,
+                                      static_cast<const ReturnStmt*>(s)->Results.len,
+                                      static_cast<const ReturnStmt*>(s)->Return + 6)
+                   : end_of(static_cast<const ExprStmt*>(s)->X);
+  }
+  indent_--;
+  newlines(clamp_newlines(line(b->Rbrace) - line(prev_end - 1), 1));
+  indent();
+  out_ += '}';
+}
+
+void Printer::stmt(const Node* s) {
+  switch (s->kind) {
+    case NodeKind::ReturnStmt: {
+      auto* r = static_cast<const ReturnStmt*>(s);
+      out_ += "return";
+      if (r->Results.len > 0 && line(r->Return) != line(end_of(r->Results.data[r->Results.len - 1]) - 1))
+        refuse(r->Return, "result list spanning lines");
+      if (r->Results.len > 0) {
+        out_ += ' ';
+        expr_list(r->Results, NoPos);
+      }
+      return;
+    }
+    case NodeKind::ExprStmt:
+      expr(static_cast<const ExprStmt*>(s)->X);
+      return;
+    default:
+      refuse(NoPos, "statement");
+  }
+}
+
+// A field list on one line: "(a, b T, c U)" or "(T, U)".
+void Printer::params(const FieldList* list) {
+  if (list->Opening && list->Closing && line(list->Opening) != line(list->Closing))
+    refuse(list->Opening, "parameter list spanning lines");
+  out_ += '(';
+  for (int32_t i = 0; i < list->List_.len; ++i) {
+    const Field* f = list->List_[i];
+    if (i > 0) out_ += ", ";
+    for (int32_t k = 0; k < f->Names.len; ++k) {
+      if (k > 0) out_ += ", ";
+      out_ += f->Names[k]->Name;
+    }
+    if (f->Names.len > 0) out_ += ' ';
+    expr(f->Type);
+  }
+  out_ += ')';
+}
+
+void Printer::signature(const FuncType* t) {
+  params(t->Params);
+  const FieldList* r = t->Results;
+  if (!r || r->List_.len == 0) return;
+  out_ += ' ';
+  const Field* only = r->List_.len == 1 ? r->List_[0] : nullptr;
+  if (only && only->Names.len == 0) {
+    // A single unnamed result loses its parentheses.
+    const Node* x = only->Type;
+    while (x->kind == NodeKind::ParenExpr) x = static_cast<const ParenExpr*>(x)->X;
+    expr(x);
+    return;
+  }
+  params(r);
+}
+
+void Printer::expr_list(const List<Expr>& list, Pos) {
+  for (int32_t i = 0; i < list.len; ++i) {
+    if (i > 0) out_ += ", ";
+    expr(list.data[i]);
+  }
+}
+
+void Printer::expr(const Node* e) {
+  switch (e->kind) {
+    case NodeKind::Ident:
+      out_ += static_cast<const Ident*>(e)->Name;
+      return;
+    case NodeKind::BasicLit: {
+      auto* x = static_cast<const BasicLit*>(e);
+      if (x->Kind == Token::STRING && !x->Value.empty() && x->Value[0] == '`' &&
+          x->Value.find('\n') != std::string_view::npos)
+        refuse(x->ValuePos, "raw string spanning lines");
+      out_ += x->Value;
+      return;
+    }
+    case NodeKind::SelectorExpr: {
+      auto* x = static_cast<const SelectorExpr*>(e);
+      expr(x->X);
+      out_ += '.';
+      out_ += x->Sel->Name;
+      return;
+    }
+    case NodeKind::StarExpr:
+      out_ += '*';
+      expr(static_cast<const StarExpr*>(e)->X);
+      return;
+    case NodeKind::ParenExpr:
+      out_ += '(';
+      expr(static_cast<const ParenExpr*>(e)->X);
+      out_ += ')';
+      return;
+    case NodeKind::ArrayType: {
+      auto* x = static_cast<const ArrayType*>(e);
+      out_ += '[';
+      if (x->Len) {
+        if (x->Len->kind == NodeKind::Ellipsis) out_ += "...";
+        else expr(x->Len);
+      }
+      out_ += ']';
+      expr(x->Elt);
+      return;
+    }
+    case NodeKind::MapType: {
+      auto* x = static_cast<const MapType*>(e);
+      out_ += "map[";
+      expr(x->Key);
+      out_ += ']';
+      expr(x->Value);
+      return;
+    }
+    case NodeKind::ChanType: {
+      auto* x = static_cast<const ChanType*>(e);
+      if (x->Dir == RECV) out_ += "<-chan ";
+      else if (x->Dir == SEND) out_ += "chan<- ";
+      else out_ += "chan ";
+      expr(x->Value);
+      return;
+    }
+    case NodeKind::Ellipsis: {
+      auto* x = static_cast<const Ellipsis*>(e);
+      out_ += "...";
+      if (x->Elt) expr(x->Elt);
+      return;
+    }
+    case NodeKind::FuncType:
+      out_ += "func";
+      signature(static_cast<const FuncType*>(e));
+      return;
+    case NodeKind::InterfaceType: {
+      auto* x = static_cast<const InterfaceType*>(e);
+      if (x->Methods->List_.len > 0 || line(x->Methods->Opening) != line(x->Methods->Closing))
+        refuse(x->Interface, "interface type with methods");
+      out_ += "interface{}";
+      return;
+    }
+    case NodeKind::StructType: {
+      auto* x = static_cast<const StructType*>(e);
+      if (x->Fields->List_.len > 0 || line(x->Fields->Opening) != line(x->Fields->Closing))
+        refuse(x->Struct, "struct type with fields");
+      out_ += "struct{}";
+      return;
+    }
+    case NodeKind::CallExpr: {
+      auto* x = static_cast<const CallExpr*>(e);
+      if (line(x->Lparen) != line(x->Rparen)) refuse(x->Lparen, "call spanning lines");
+      expr(x->Fun);
+      out_ += '(';
+      expr_list(x->Args, x->Rparen);
+      if (x->Ellipsis) out_ += "...";
+      out_ += ')';
+      return;
+    }
+    case NodeKind::UnaryExpr: {
+      auto* x = static_cast<const UnaryExpr*>(e);
+      if (x->X->kind == NodeKind::UnaryExpr) refuse(x->OpPos, "nested unary expression");
+      out_ += token_string(x->Op);
+      expr(x->X);
+      return;
+    }
+    default:
+      refuse(NoPos, "expression");
+  }
+}
+
+size_t rune_count(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// One-line function bodies on adjacent lines start in one column: the text
+// before each "\v" is padded with blanks to the widest such text of the run
+// of adjacent lines, plus one.
+void align_cells(std::string* text) {
+  std::string& s = *text;
+  if (s.find('\v') == std::string::npos) return;
+  std::vector<std::string_view> lines;
+  for (size_t i = 0; i < s.size();) {
+    size_t nl = s.find('\n', i);
+    if (nl == std::string::npos) nl = s.size();
+    lines.push_back(std::string_view(s).substr(i, nl - i));
+    i = nl + 1;
+  }
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < lines.size();) {
+    if (lines[i].find('\v') == std::string_view::npos) {
+      out += lines[i];
+      out += '\n';
+      ++i;
+      continue;
+    }
+    size_t j = i, width = 0;
+    for (; j < lines.size() && lines[j].find('\v') != std::string_view::npos; ++j)
+      width = std::max(width, rune_count(lines[j].substr(0, lines[j].find('\v'))));
+    for (; i < j; ++i) {
+      size_t v = lines[i].find('\v');
+      out += lines[i].substr(0, v);
+      out.append(width + 1 - rune_count(lines[i].substr(0, v)), ' ');
+      out += lines[i].substr(v + 1);
+      out += '\n';
+    }
+  }
+  if (!s.empty() && s.back() != '\n') out.pop_back();
+  s.swap(out);
+}
+
+}  // namespace
+
+bool format_source(std::string_view src, std::string* out, std::string* err) {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  const unsigned mode = ParseComments | SkipObjectResolution;
+  File* f = parse_file(fset, "", src, mode, arena, errors);
+  if (!errors.empty() || !f) {
+    *err = errors.empty() ? "parse failed" : errors.text();
+    // Text without a package clause may still be a list of declarations or
+    // statements; the reference formatter reports the error of the last form
+    // it tried. Such fragments are not laid out here.
+    if (err->find("expected 'package'") == std::string::npos) return false;
+    std::string decls = "package p;";
+    decls += src;
+    ErrorList e2;
+    parse_file(fset, "", decls, mode, arena, e2);
+    if (e2.empty()) {
+      *err = "cannot lay out a fragment";
+      return false;
+    }
+    *err = e2.text();
+    if (err->find("expected declaration") == std::string::npos) return false;
+    std::string stmts = "package p; func _() {";
+    stmts += src;
+    stmts += "\n\n}";
+    ErrorList e3;
+    parse_file(fset, "", stmts, mode, arena, e3);
+    *err = e3.empty() ? "cannot lay out a fragment" : e3.text();
+    return false;
+  }
+  const SourceFile* file = fset.file(f->Package);
+  std::string text;
+  try {
+    Printer(file, &text).print_file(f);
+    align_cells(&text);
+  } catch (const Unsupported& u) {
+    Position p = u.pos ? file->position(u.pos) : Position{};
+    *err = (p.valid() ? p.str() + ": " : std::string()) + "cannot lay out " + u.what;
+    return false;
+  }
+  out->swap(text);
+  return true;
+}
+
+}  // namespace gosyntax

@@ -1,0 +1,186 @@
+#include "reader/reader.h"
+
+#include <gtest/gtest.h>
+
+#include "flags.h"
+#include "gosyntax/arena.h"
+#include "gosyntax/errors.h"
+#include "gosyntax/parser.h"
+#include "gosyntax/walk.h"
+#include "registry.h"
+
+namespace {
+
+using namespace gosyntax;
+
+/// Walks a Go file with inter for the type name t, sorts, and describes the
+/// records as "Name Internal (paramtypes) (Results)" lines.
+std::string records(const std::string& src, const std::string& t = "Server") {
+  typ = t;
+  types.clear();
+  byname.clear();
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  File* file = parse_file(fset, "x.go", src, 0, arena, errors);
+  EXPECT_TRUE(errors.empty()) << errors.text();
+  if (file == nullptr) return "";
+  walk(file, inter);
+  sortTypes();
+  std::string out;
+  for (const Function* f : types) {
+    out += f->Name + " " + f->Internal + " (";
+    for (size_t i = 0; i < f->paramtypes.size(); ++i) out += (i ? "," : "") + f->paramtypes[i];
+    out += ") (";
+    for (size_t i = 0; i < f->Results.size(); ++i) out += (i ? "," : "") + f->Results[i];
+    out += ")\n";
+  }
+  return out;
+}
+
+std::string iface(const std::string& methods) {
+  return "package p\n\ntype Server interface {\n" + methods + "\n}\n";
+}
+
+TEST(Lowered, FirstCharacterOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Initialize", "initialize"}, {"DidOpen", "didOpen"}, {"didOpen", "didOpen"},
+      {"_Private", "_Private"},     {"A", "a"},             {"ABC", "aBC"},
+      {"Über", "über"},             {"Ⱥb", "ⱥb"},           {"İx", "ix"},
+      {"ΣΣ", "σΣ"},                 {"über", "über"},       {"ǅx", "ǆx"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(lowered(in), want) << in;
+}
+
+TEST(Inter, RendersParameterAndResultTypes) {
+  EXPECT_EQ(records(iface("Exit()\n"
+                          "Names(a, b string) (n int, err error)\n"
+                          "Unnamed(context.Context, *Location) (a, b int)\n"
+                          "Single(x int) *Location\n"
+                          "Ifaces(v interface{ M() }, w interface{}) interface{}\n"
+                          "Arrays(b [4]byte, c [][2]*Location, d []pkg.Item) []Range\n"
+                          "Unicode(a Ärger, b ärger, c _Under, d ǅ, e Ωmega) error\n"
+                          "Qualified(a *pkg.Sub, b **Location, c context.CancelFunc) (pkg.T, error)\n")),
+            "Arrays arrays ([]byte,[][]*protocol.Location,[]pkg.Item) ([]protocol.Range)\n"
+            "Exit exit () ()\n"
+            "Ifaces ifaces (interface{},interface{}) (interface{})\n"
+            "Names names (string) (int,error)\n"
+            "Qualified qualified (*pkg.Sub,**protocol.Location,context.CancelFunc) (pkg.T,error)\n"
+            "Single single (int) (*protocol.Location)\n"
+            "Unicode unicode (protocol.Ärger,ärger,_Under,ǅ,protocol.Ωmega) (error)\n"
+            "Unnamed unnamed (context.Context,*protocol.Location) (int)\n");
+}
+
+TEST(Inter, SortsStablyByUnsignedBytes) {
+  EXPECT_EQ(records(iface("foobar()\nFoobar()\nFooBar()\nFoo()\nfoo(x int)\nFoo(y string)\n"
+                          "Über()\nZeta()\n_x()\n")),
+            "Foo foo () ()\n"
+            "Foo foo (string) ()\n"
+            "FooBar fooBar () ()\n"
+            "Foobar foobar () ()\n"
+            "Zeta zeta () ()\n"
+            "_x _x () ()\n"
+            "foo foo (int) ()\n"
+            "foobar foobar () ()\n"
+            "Über über () ()\n");
+  // The index keeps the record declared last under each key.
+  EXPECT_EQ(byname.at("foo")->paramtypes, std::vector<std::string>{"string"});
+  EXPECT_EQ(byname.at("foobar")->Name, "Foobar");
+}
+
+TEST(Inter, MatchesOnlyTheExactNameAtAnyDepth) {
+  EXPECT_EQ(records("package p\ntype server interface{ A() }\ntype ServerX interface{ B() }\n"), "");
+  EXPECT_EQ(records("package p\ntype Server interface{}\n"), "");
+  EXPECT_EQ(records("package p\ntype Server interface{ Z() }\n"
+                    "func f() {\n\ttype Server interface{ A(int) }\n}\n"
+                    "var _ = func() { type Server interface{ A(string) } }\n"),
+            "A a (int) ()\nA a (string) ()\nZ z () ()\n");
+  EXPECT_EQ(records("package p\ntype Api interface{ A() }\n", "Api"), "A a () ()\n");
+  EXPECT_EQ(records("package p\ntype Server = interface{ A() error }\n"), "A a () (error)\n");
+}
+
+using InterDeath = testing::Test;
+
+TEST(InterDeath, UnsupportedFormsStopAtTheFirstMet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A(m map[string]int)", "Fatal \\*ast\\.MapType"},
+      {"A(c chan int)", "Fatal \\*ast\\.ChanType"},
+      {"A(f func())", "Fatal \\*ast\\.FuncType"},
+      {"A(s struct{})", "Fatal \\*ast\\.StructType"},
+      {"A(xs ...string)", "Fatal \\*ast\\.Ellipsis"},
+      {"A(p (int))", "Fatal \\*ast\\.ParenExpr"},
+      {"A(p *[]map[int]int)", "Fatal \\*ast\\.MapType"},
+      {"A() map[int]int", "Fatal \\*ast\\.MapType"},
+      {"A(a int, c chan int) map[int]int", "Fatal \\*ast\\.ChanType"},
+      {"A(a int)\nB(f func()) map[int]int", "Fatal \\*ast\\.FuncType"},
+      {"A(c map[int]int)\nio.Closer", "Fatal \\*ast\\.MapType"},
+      {"A()\nio.Closer", "Server embeds io\\.Closer: embedded interfaces are not supported"},
+      {"Closer", "Server embeds Closer: embedded interfaces are not supported"},
+  };
+  for (const auto& [methods, msg] : cases) {
+    EXPECT_EXIT(records(iface(methods)), testing::ExitedWithCode(1), std::string(": ") + msg + "\n$")
+        << methods;
+  }
+}
+
+TEST(InterDeath, MatchedTypeMustBeAnInterfaceLiteral) {
+  for (const char* decl : {"type Api struct{}", "type Api Other", "type Api (interface{})",
+                           "type Api *interface{}"}) {
+    EXPECT_EXIT(records(std::string("package p\n") + decl + "\n", "Api"), testing::ExitedWithCode(1),
+                ": Api is not an interface type\n$")
+        << decl;
+  }
+}
+
+/// The type of "var _ T" in the canonical one-line form.
+std::string typeString(const std::string& t) {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  File* file = parse_file(fset, "x.go", "package p\nvar _ " + t + "\n", 0, arena, errors);
+  if (!errors.empty()) return errors.text();
+  auto* decl = static_cast<GenDecl*>(file->Decls.data[0]);
+  return exprString(static_cast<ValueSpec*>(decl->Specs.data[0])->Type);
+}
+
+TEST(ExprString, CanonicalOneLineForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"io.Closer", "io.Closer"},
+      {"*T", "*T"},
+      {"[]int", "[]int"},
+      {"[4]int", "[4]int"},
+      {"[...]int", "[...]int"},
+      {"[N+1]T", "[N + 1]T"},
+      {"[len(x)]T", "[len(x)]T"},
+      {"*[2*3]map[string]*x.Y", "*[2 * 3]map[string]*x.Y"},
+      {"[-1]int", "[-1]int"},
+      {"[\"a\"]int", "[\"a\"]int"},
+      {"[f(a, b...)]int", "[f(a, b...)]int"},
+      {"[x.(T)]int", "[x.(T)]int"},
+      {"[a[1:2]]int", "[a[1:2]]int"},
+      {"[a[1:2:3]]int", "[a[1:2:3]]int"},
+      {"[a[:]]int", "[a[:]]int"},
+      {"[T{1, 2}]int", "[(T literal)]int"},
+      {"[func(){}]int", "[(func() literal)]int"},
+      {"[^x]int", "[^x]int"},
+      {"[x<<2|y]int", "[x << 2 | y]int"},
+      {"map[K]V", "map[K]V"},
+      {"chan<- int", "chan<- int"},
+      {"<-chan int", "<-chan int"},
+      {"chan (<-chan int)", "chan (<-chan int)"},
+      {"chan<- chan int", "chan<- chan int"},
+      {"func(a, b int) error", "func(a, b int) error"},
+      {"func(int, ...string) (a int, b error)", "func(int, ...string) (a int, b error)"},
+      {"func() (int)", "func() int"},
+      {"func(a ...int) (error, int)", "func(a ...int) (error, int)"},
+      {"func()", "func()"},
+      {"struct{ a, b int `json:\"x\"`; io.Reader; *T }", "struct{a, b int; io.Reader; *T}"},
+      {"struct{}", "struct{}"},
+      {"interface{ M(x int) error; io.Reader; N() }", "interface{M(x int) error; io.Reader; N()}"},
+      {"interface{}", "interface{}"},
+      {"(io.Closer)", "(io.Closer)"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(typeString(in), want) << in;
+}
+
+}  // namespace

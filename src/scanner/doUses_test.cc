@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "flags.h"
+#include "phases.h"
+#include "registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DoUses : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/douses-test-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    use = dir_.string();
+    types.clear();
+    byname.clear();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void put(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  Function* record(const std::string& internal) {
+    Function* f = newFunction();
+    f->Name = f->Internal = internal;
+    types.push_back(f);
+    byname[internal] = f;
+    return f;
+  }
+  std::string file(const std::string& name) { return use + "/" + name; }
+  fs::path dir_;
+};
+
+TEST_F(DoUses, AttachesFileAndFirstNameOfEachParameterField) {
+  Function* init = record("initialize");
+  Function* rename = record("rename");
+  Function* hover = record("hover");
+  Function* exit = record("exit");
+  Function* blank = record("blank");
+  Function* shadowed = record("other");
+  Function* missing = record("missing");
+  Function* other = record("other");
+  put("a.go",
+      "package lspimpl\n"
+      "func (s *Server) initialize(ctx context.Context, params *protocol.InitializeParams) error { return nil }\n"
+      "func rename(ctx context.Context, a, b string) error { return nil }\n"
+      "func (x T) hover(context.Context, *protocol.HoverParams) {}\n"
+      "func (T) blank(_ int, x int) {}\n"
+      "func Missing() {}\n"
+      "var missing = 1\n"
+      "type unrelated int\n");
+  put("b_test.go", "package lspimpl\nfunc exit() {}\nfunc other(o int) {}\n");
+  put("c_test.go", "package lspimpl_test\nfunc missing(m int) {}\n");
+  doUses();
+  EXPECT_EQ(init->Found, file("a.go"));
+  EXPECT_EQ(init->paramnames, (std::vector<std::string>{"ctx", "params"}));
+  EXPECT_EQ(rename->paramnames, (std::vector<std::string>{"ctx", "a"}));
+  EXPECT_EQ(hover->Found, file("a.go"));
+  EXPECT_EQ(hover->paramnames, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(exit->Found, file("b_test.go"));
+  EXPECT_TRUE(exit->paramnames.empty());
+  EXPECT_EQ(blank->paramnames, (std::vector<std::string>{"_", "x"}));
+  EXPECT_EQ(missing->Found, "");
+  EXPECT_EQ(shadowed->Found, "");  // no longer in the index
+  EXPECT_EQ(other->Found, file("b_test.go"));
+  EXPECT_EQ(other->paramnames, std::vector<std::string>{"o"});
+}
+
+using DoUsesDeath = DoUses;
+
+TEST_F(DoUsesDeath, SecondImplementationStopsNamingBothFilesInNameOrder) {
+  record("initialize");
+  put("b.go", "package lspimpl\nfunc initialize() {}\n");
+  put("a.go", "package lspimpl\nfunc initialize() {}\n");
+  EXPECT_EXIT(doUses(), testing::ExitedWithCode(1),
+              ": found initialize in " + file("a.go") + " and " + file("b.go") + "\n$");
+}
+
+TEST_F(DoUsesDeath, DirectoryWithoutThePackageStops) {
+  record("initialize");
+  put("a.go", "package other\nfunc initialize() {}\n");
+  EXPECT_EXIT(doUses(), testing::ExitedWithCode(1), ": \"" + use + "\": no package lspimpl\n$");
+}
+
+TEST_F(DoUsesDeath, ParseFailureIsQuotedDirectoryThenError) {
+  put("a.go", "package lspimpl\n");
+  put("z_test.go", "package lspimpl_test\nfunc (\n");
+  EXPECT_EXIT(doUses(), testing::ExitedWithCode(1),
+              ": \"" + use + "\":" + file("z_test.go") + ":2:.*\n$");
+}
+
+}  // namespace

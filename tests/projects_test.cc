@@ -1,0 +1,64 @@
+// The fixture projects under testdata/projects: each is copied to a fresh
+// directory and run; exit status, diagnostics, /tmp/ast and the generated
+// file must be what the reference tool gave (recorded in want/ by
+// tools/refresh_projects.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "project_runner.h"
+
+namespace {
+
+using namespace projtest;
+
+const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(kProjects)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Project : public testing::TestWithParam<std::string> {};
+
+TEST_P(Project, BehavesAsRecorded) {
+  const fs::path c = kProjects / GetParam();
+  TempDir tmp;
+  const fs::path root = tmp.path() / "p";
+  if (fs::exists(c / "in")) {
+    fs::copy(c / "in", root, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  } else {
+    fs::create_directories(root);
+  }
+  std::vector<std::string> args;
+  std::istringstream lines(slurp(c / "args").value());
+  for (std::string a; std::getline(lines, a);) {
+    replaceAll(a, "$ROOT", root.string());
+    args.push_back(a);
+  }
+  fs::path cwd = root;
+  if (auto sub = slurp(c / "cwd")) {
+    cwd /= sub->substr(0, sub->find('\n'));
+    fs::create_directories(cwd);
+  }
+  resetAst();
+
+  RunResult r = runStubsmith(args, cwd);
+
+  std::string err = stripPrefixes(r.err);
+  replaceAll(err, root.string(), "$ROOT");
+  EXPECT_EQ(std::to_string(r.status) + "\n", slurp(c / "want/status").value());
+  EXPECT_EQ(err, slurp(c / "want/stderr").value());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(slurp(kAst), slurp(c / "want/ast").value_or(kStale)) << "/tmp/ast differs";
+  auto o = std::find(args.begin(), args.end(), "-o");
+  ASSERT_NE(o, args.end());
+  EXPECT_EQ(slurp(cwd / o[1]), slurp(c / "want/out")) << "generated file differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Project, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Directory-scan failures that fixture projects cannot hold.
+#include <gtest/gtest.h>
+
+#include "project_runner.h"
+
+namespace {
+
+using namespace projtest;
+
+// An entry whose status query fails is reported before any file is parsed,
+// even one whose name sorts first: the whole listing is examined first.
+TEST(ScanBinary, FailedStatusQueryComesBeforeSyntaxErrors) {
+  TempDir tmp;
+  fs::create_directories(tmp.path() / "api");
+  fs::create_directories(tmp.path() / "impl");
+  spit(tmp.path() / "api/server.go", "package protocol\n\ntype Server interface{ A() error }\n");
+  spit(tmp.path() / "impl/a.go", "package lspimpl\n\nfunc (\n");
+  const std::string longName(250, 'z');
+  spit(tmp.path() / "impl" / longName, "");
+  // Short enough to open, too long once an entry's name is appended.
+  std::string use;
+  for (int i = 0; i < 2000; ++i) use += "./";
+  use += "impl";
+  RunResult r = runStubsmith({"-d", "api/server.go", "-u", use, "-o", "out.go"}, tmp.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(stripPrefixes(r.err),
+            "\"" + use + "\":lstat " + use + "/" + longName + ": file name too long\n");
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+package protocol
+
+type Server interface {
+	Apply(Foo.Bar) error
+	Before() error
+}

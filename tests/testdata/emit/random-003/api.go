@@ -1,0 +1,7 @@
+package protocol
+
+import "context"
+
+type Server interface {
+	X() (_x, _x, _x)
+}

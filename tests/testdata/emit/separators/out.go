@@ -1,0 +1,3 @@
+package lspimpl
+
+// left over from an earlier run

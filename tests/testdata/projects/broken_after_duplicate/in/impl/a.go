@@ -1,0 +1,4 @@
+package lspimpl
+
+func shutdown() {}
+func shutdown() {}

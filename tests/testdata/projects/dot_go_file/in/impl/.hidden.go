@@ -1,0 +1,3 @@
+package lspimpl
+
+func initialize(c context.Context) error { return nil }

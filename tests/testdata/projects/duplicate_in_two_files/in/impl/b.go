@@ -1,0 +1,4 @@
+package lspimpl
+
+func initialize() error { return nil }
+func shutdown() error { return nil }

@@ -1,0 +1,8 @@
+package protocol
+
+import "context"
+
+type Server interface {
+	Initialize(ctx context.Context) error
+	Shutdown() error
+}

@@ -1,0 +1,9 @@
+package protocol
+
+import "context"
+
+type Server interface {
+	B() error
+	A(p (int)) error
+	C(x map[int]int) error
+}

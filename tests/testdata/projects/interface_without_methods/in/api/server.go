@@ -1,0 +1,6 @@
+package protocol
+
+import "context"
+
+type Server interface {
+}

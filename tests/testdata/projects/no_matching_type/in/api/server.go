@@ -1,0 +1,9 @@
+package protocol
+
+import "context"
+
+type server interface {
+	Initialize() error
+}
+
+type Other interface{ Shutdown() error }

@@ -1,0 +1,8 @@
+package protocol
+
+import "context"
+
+type Server interface {
+	Exit()
+	Shutdown() error
+}

@@ -1,0 +1,5 @@
+package protocol
+
+import "context"
+
+type Server struct{ a int }

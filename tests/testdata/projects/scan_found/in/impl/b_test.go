@@ -1,0 +1,3 @@
+package lspimpl
+
+func shutdown(ctx context.Context) error { return nil }

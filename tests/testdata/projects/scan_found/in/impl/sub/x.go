@@ -1,0 +1,3 @@
+package lspimpl
+
+func missing(ctx context.Context) error { return nil }

@@ -1,0 +1,6 @@
+package protocol
+
+var a = 'ab'
+var b = "x
+var c = 1 @ 2
+/* open

@@ -1,0 +1,3 @@
+package protocol
+
+func f() { x := := ; y }

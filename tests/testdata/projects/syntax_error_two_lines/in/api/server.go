@@ -1,0 +1,7 @@
+package protocol
+
+type Server interface {
+	A() error
+	B( error
+}
+var = 1

@@ -1,0 +1,4 @@
+package p
+
+var a = "ÿ"
+var b = 1 +

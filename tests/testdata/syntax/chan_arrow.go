@@ -1,0 +1,4 @@
+package p
+
+var c chan<- <-chan int
+var d <-x

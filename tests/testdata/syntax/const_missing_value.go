@@ -1,0 +1,7 @@
+package p
+
+const (
+	a int
+	b
+)
+const c

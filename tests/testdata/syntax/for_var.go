@@ -1,0 +1,3 @@
+package p
+
+func f() { for var x = 1; x < 2; {} }

@@ -1,0 +1,3 @@
+package p
+
+func (l List[T]) Len() int { return 0 }

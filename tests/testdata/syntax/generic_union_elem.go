@@ -1,0 +1,5 @@
+package p
+
+type C interface {
+	int | string
+}

@@ -1,0 +1,6 @@
+package p
+
+//line other.go:100
+func f() { a b }
+
+/*line x.go:7:3*/func g() { c d }

@@ -1,0 +1,16 @@
+package p
+
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b
+var _ = a b

@@ -1,0 +1,4 @@
+package p
+
+var _ = <-chan<- int(nil)
+var _ = <-x

@@ -1,0 +1,3 @@
+package p
+
+func f() { select { case a, b, c := <-x: } }

@@ -1,0 +1,4 @@
+package p
+
+var a = 1,
+var b = 2

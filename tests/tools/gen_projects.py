@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Random projects for comparing stubsmith with the reference tool, by hand.
+
+    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S]
+    gen_projects.py make OUTDIR --seed S      (one project, in the fixture layout)
+
+A project has a declaring file api/server.go with an interface of many
+methods of random shapes (sometimes a type the generator does not render,
+an embedded interface, a second declaration inside a function, a syntax
+error, another kind of type), and a directory impl/ with implementations
+spread over several files, files of other packages, duplicates, decoys
+and now and then a broken file or an odd entry.
+
+compare runs both tools on a copy of each project and checks exit status,
+standard error after the "file:line: " prefix, the dump (our /tmp/ast
+against the reference's ORACLE_AST_PATH) and the generated file, and
+prints the figures. Never run by CTest.
+"""
+import argparse, os, random, re, shutil, subprocess, sys, tempfile
+
+WORDS = ("text document did open close change save will rename hover signature help "
+         "completion resolve definition declaration type implementation references highlight "
+         "symbol code action lens link color formatting range folding selection call").split()
+EXPORTED = ["Location", "Range", "Position", "DocumentURI", "Ärger", "Ωmega", "TextEdit"]
+LOWER = ["string", "int", "bool", "error", "byte", "uint32", "float64", "any", "ärger", "_x", "ǅ"]
+QUAL = ["context.Context", "json.RawMessage", "pkg.Item", "pkg.Sub", "protocol.Foo"]
+BAD = ["map[string]int", "chan int", "<-chan bool", "func()", "func(int) error", "struct{}",
+       "struct{ a int }", "(int)", "(*Location)"]
+PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
+
+
+def camel(rng, n):
+    return "".join(rng.choice(WORDS).capitalize() for _ in range(n))
+
+
+class Gen:
+    def __init__(self, rng):
+        self.rng = rng
+        self.bad = rng.random() < 0.15  # this project may hold an unsupported type
+
+    def typ(self, depth=0):
+        r = self.rng.random()
+        if self.bad and r < 0.02:
+            return self.rng.choice(BAD)
+        if depth < 3 and r < 0.15:
+            return "*" + self.typ(depth + 1)
+        if depth < 3 and r < 0.25:
+            return "[]" + self.typ(depth + 1)
+        if depth < 3 and r < 0.28:
+            return "[%d]%s" % (self.rng.randint(1, 9), self.typ(depth + 1))
+        if r < 0.31:
+            return self.rng.choice(["interface{}", "interface{ M() }", "interface {\n\t\tM(x int) error\n\t}"])
+        if r < 0.5:
+            return self.rng.choice(QUAL)
+        if r < 0.75:
+            return self.rng.choice(EXPORTED)
+        return self.rng.choice(LOWER)
+
+    def fields(self, allow_names=True, variadic_ok=False):
+        n = self.rng.choice([0, 1, 1, 2, 2, 3, 4])
+        named = allow_names and self.rng.random() < 0.7
+        out = []
+        for i in range(n):
+            t = self.typ()
+            if named:
+                k = self.rng.choice([1, 1, 1, 2, 3])
+                names = ", ".join(self.rng.choice(["a", "b", "ctx", "params", "x", "_", "n%d" % i, "Über"]) + str(i) * (j > 0) for j in range(k))
+                out.append(names + " " + t)
+            else:
+                out.append(t)
+        if self.bad and variadic_ok and self.rng.random() < 0.05:
+            out.append(("rest ...int" if named else "...int"))
+        return out
+
+    def results(self):
+        r = self.rng.random()
+        if r < 0.12:
+            return ""
+        if r < 0.5:
+            t = self.typ()
+            return " " + (t if not t.startswith("(") else "(" + t + ")")
+        fs = self.fields()
+        if not fs:
+            return " ()"
+        return " (" + ", ".join(fs) + ")"
+
+    def method(self, name, counts=None):
+        fs = self.fields(variadic_ok=True)
+        if counts is not None:
+            counts[lowered(name)] = len(fs)
+        return "%s(%s)%s" % (name, ", ".join(fs), self.results())
+
+
+KEYWORDS = {"break", "case", "chan", "const", "continue", "default", "defer", "else",
+            "fallthrough", "for", "func", "go", "goto", "if", "import", "interface", "map",
+            "package", "range", "return", "select", "struct", "switch", "type", "var"}
+
+
+def lowered(name):
+    c = name[0]
+    low = c.lower()
+    if len(low) != 1:  # full case mapping; the simple one is what Go uses
+        low = {"İ": "i"}.get(c, c)
+    return low + name[1:]
+
+
+def make_project(root, seed):
+    rng = random.Random(seed)
+    g = Gen(rng)
+    api = os.path.join(root, "api"); impl = os.path.join(root, "impl")
+    os.makedirs(api); os.makedirs(impl)
+    tname = "Server" if rng.random() < 0.9 else rng.choice(["Api", "server", "Other"])
+    nm = rng.randint(0, 40)
+    names = []
+    for _ in range(nm):
+        r = rng.random()
+        if names and r < 0.05:
+            names.append(rng.choice(names))              # declared twice
+        elif names and r < 0.1:
+            n = rng.choice(names); names.append(n[0].swapcase() + n[1:])  # same Internal
+        elif r < 0.13:
+            names.append(rng.choice(["Über", "Ȼx", "İnit", "Σum", "_hidden", "lower"]) + camel(rng, 1))
+        else:
+            n = camel(rng, rng.randint(1, 3))
+            names.append(n + "X" if lowered(n) in KEYWORDS else n)
+    lines = ["// Code for a language server.", "", "package protocol", "",
+             'import (\n\t"context"\n\t"encoding/json"\n)', ""]
+    counts = {}
+    body = ["\t// %s does things.\n\t%s" % (n, g.method(n, counts)) for n in names]
+    if rng.random() < 0.05 and body:
+        body.insert(rng.randrange(len(body) + 1), "\t" + rng.choice(["io.Closer", "Closer", "json.Marshaler"]))
+    kind = rng.random()
+    if kind < 0.04:
+        lines.append("type %s struct{ a int }" % "Server")
+    elif kind < 0.06:
+        lines.append("type Server = interface {\n%s\n}" % "\n".join(body))
+    else:
+        lines.append("type Server interface {\n%s\n}" % "\n".join(body))
+    lines.append("")
+    if rng.random() < 0.1:
+        lines.append("func init() {\n\ttype Server interface {\n\t\t%s\n\t}\n\t_ = 1\n}\n" % g.method(camel(rng, 2)))
+    for e in rng.sample(EXPORTED[:4], 2):
+        lines.append("type %s struct {\n\tA string `json:\"a\"`\n\tB map[string]interface{}\n}\n" % e)
+    src = "\n".join(lines)
+    if rng.random() < 0.05:
+        cut = rng.randrange(len(src))
+        src = src[:cut] + rng.choice(["(", "}", "@", "\"", "func", ",,"]) + src[cut:]
+    open(os.path.join(api, "server.go"), "w").write(src)
+
+    # Implementations.
+    nfiles = rng.randint(1, 6)
+    fnames = sorted(set(rng.choice(["a", "b", "c", "handlers", "lifecycle", "text", "x_test", "Z", ".hidden", "workspace"]) + ".go" for _ in range(nfiles)))
+    files = {f: ["package lspimpl", "", 'import "context"', "", "var _ context.Context", ""] for f in fnames}
+    if rng.random() < 0.9:
+        files[fnames[0]] += ["type Server struct{}", "",
+                             "func notImplemented(name string) error { return nil }", ""]
+    targets = sorted({lowered(n) for n in names if rng.random() < 0.6})
+    if rng.random() < 0.1 and targets:
+        targets.append(rng.choice(targets))  # a second implementation
+    for t in targets:
+        f = rng.choice(fnames)
+        ps = g.fields(allow_names=rng.random() < 0.95)
+        ps = [p for p in ps if "..." not in p]
+        if rng.random() < 0.97 and t in counts:
+            # As many fields as the interface method has, most of the time.
+            ps = ["%s %s" % (rng.choice(["ctx", "params", "x", "_", "a%d" % i]), g.typ())
+                  for i in range(counts[t])]
+        recv = rng.choice(["(s *Server) ", "", "(o other) "])
+        files[f].append("func %s%s(%s) {}\n" % (recv, t, ", ".join(ps)))
+    for _ in range(rng.randint(0, 3)):
+        f = rng.choice(fnames)
+        d = rng.choice(names) if names else "Foo"
+        files[f].append(rng.choice(["func %s() {}\n" % d, "var %s = 1\n" % lowered(d),
+                                    "type %sX int\n" % lowered(d), "func helper%d() {}\n" % rng.randint(0, 99)]))
+    for f, ls in files.items():
+        open(os.path.join(impl, f), "w").write("\n".join(ls) + "\n")
+    if rng.random() < 0.2:
+        open(os.path.join(impl, "other_test.go"), "w").write(
+            "package lspimpl_test\n\nfunc %s() {}\n" % (lowered(names[0]) if names else "x"))
+    if rng.random() < 0.1:
+        open(os.path.join(impl, "README"), "w").write("not go {\n")
+    if rng.random() < 0.05:
+        open(os.path.join(impl, rng.choice(["b.go", "zz.go", "broken.go"])), "w").write("package lspimpl\nfunc (\n")
+    if rng.random() < 0.03:
+        os.makedirs(os.path.join(impl, rng.choice(["dir.go", "sub"])))
+    if rng.random() < 0.03:
+        for f in os.listdir(impl):
+            if f.endswith(".go") and os.path.isfile(os.path.join(impl, f)):
+                open(os.path.join(impl, f), "w").write("package other\n")
+    use = rng.choice(["impl"] * 6 + ["impl/", "./impl", "impl/../impl", ".//impl/."])
+    return ["-t", tname, "-d", "api/server.go", "-u", use, "-o", "out.go"]
+
+
+def run(cmd, cwd, env=None, executable=None):
+    p = subprocess.run(cmd, cwd=cwd, env=env, executable=executable,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return p.returncode, p.stdout, PREFIX.sub(b"", p.stderr)
+
+
+def classify(msg):
+    """The kind of a diagnostic, without its particulars."""
+    for pat, kind in [(r"^found ", "duplicate implementation"), (r"^Fatal ", "unsupported type"),
+                      (r" embeds ", "embedded interface"), (r"not an interface", "not an interface"),
+                      (r": no package", "no package lspimpl"), (r"^\"[^\n]*\":", "directory parse error"),
+                      (r"^api/", "syntax error in declaring file"), (r" declares \d+ param", "too few parameters"),
+                      (r"^\d+:\d+: ", "formatter error")]:
+        if re.search(pat, msg):
+            return kind
+    return msg[:40]
+
+
+def compare(a):
+    figures = {"agree": 0, "differ": 0}
+    statuses = {}
+    for i in range(a.count):
+        seed = a.seed + i
+        with tempfile.TemporaryDirectory() as tmp:
+            gen = os.path.join(tmp, "gen")
+            args = make_project(gen, seed)
+            ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
+            shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
+            rast = os.path.join(tmp, "ref.ast")
+            r = run([a.oracle, "gen"] + args, ref, dict(os.environ, ORACLE_AST_PATH=rast))
+            with open("/tmp/ast", "w") as f:
+                f.write("stale\n")
+            o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
+            def slurp(p):
+                return open(p, "rb").read() if os.path.isfile(p) else None
+            diffs = []
+            # Without the output phase our run ends where the reference's
+            # reaches it: only the earlier phases can be compared then.
+            reached_output = a.no_output and o[0] == 0 and not o[2]
+            if not reached_output:
+                if r[0] != o[0]: diffs.append("status %d vs %d" % (r[0], o[0]))
+                if r[2] != o[2]: diffs.append("stderr %r vs %r" % (r[2][:200], o[2][:200]))
+            if r[1] != o[1]: diffs.append("stdout")
+            rdump = slurp(rast)
+            odump = slurp("/tmp/ast")
+            if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
+                diffs.append("dump")
+            if not a.no_output and slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):
+                diffs.append("generated file")
+            key = "%d %s" % (r[0], classify(r[2].decode(errors="replace")))
+            statuses[key] = statuses.get(key, 0) + 1
+            if diffs:
+                figures["differ"] += 1
+                print("seed %d: %s" % (seed, "; ".join(diffs)))
+            else:
+                figures["agree"] += 1
+    print("%d projects: %d agree, %d differ" % (a.count, figures["agree"], figures["differ"]))
+    for k, v in sorted(statuses.items(), key=lambda kv: -kv[1]):
+        print("  %5d  exit %s" % (v, k))
+    return figures["differ"] == 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    c = sub.add_parser("compare")
+    c.add_argument("--bin", required=True)
+    c.add_argument("--oracle", default="/work/shared/bin/oracle")
+    c.add_argument("--count", type=int, default=200)
+    c.add_argument("--seed", type=int, default=1)
+    c.add_argument("--no-output", action="store_true",
+                   help="the binary has no output phase yet: compare the earlier phases only")
+    m = sub.add_parser("make")
+    m.add_argument("outdir")
+    m.add_argument("--seed", type=int, required=True)
+    a = ap.parse_args()
+    if a.cmd == "compare":
+        sys.exit(0 if compare(a) else 1)
+    args = make_project(os.path.join(a.outdir, "in"), a.seed)
+    open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Measures how often our syntax errors equal the reference tool's.
+
+Takes Go files (or directories of them), makes mutated copies (a token or a
+line deleted, duplicated or swapped with its neighbour, a stray character
+inserted, the text truncated), and compares the error text of
+`oracle parse` with that of our parser (tools/parsecheck, built with
+`cmake --build BUILD --target parsecheck`). Files that use type parameters
+are skipped: there our parser rejects what the reference accepts.
+
+usage: syntax_rate.py [-n MUTATIONS_PER_FILE] [-seed N] [-files N] [-all]
+                      [-oracle PATH] [-parsecheck PATH] [-show N] PATH...
+Prints the failing cases and then "N passed, M failed".
+"""
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+TOKEN_RE = re.compile(
+    r'//[^\n]*|/\*.*?\*/|`[^`]*`|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\''
+    r'|[A-Za-z_][A-Za-z_0-9]*|\d[\w.]*|\.\.\.|<<=|>>=|&\^=|&&|\|\||<-|\+\+|--'
+    r'|==|!=|<=|>=|:=|[-+*/%&|^<>]=?|&\^|<<|>>|[(){}\[\],;:.=!~]',
+    re.S)
+STRAY = ['~', '@', '#', '$', '?', '\\', '`', '"', "'", '(', ')', '{', '}', '[', ']',
+         ',', ';', ':', '.', '=', '*', '&', '!', '<-', 'x', '1', '\n', '\x00']
+
+
+def tokens(src):
+    return [(m.start(), m.end()) for m in TOKEN_RE.finditer(src)
+            if not m.group().startswith(('//', '/*'))]
+
+
+def mutate(src, rnd):
+    toks = tokens(src)
+    lines = src.split('\n')
+    kind = rnd.choice(['deltok', 'deltok', 'duptok', 'swaptok', 'delline', 'dupline',
+                       'swapline', 'stray', 'stray', 'truncate'])
+    if kind in ('deltok', 'duptok', 'swaptok') and len(toks) > 2:
+        i = rnd.randrange(len(toks) - 1)
+        a, b = toks[i]
+        if kind == 'deltok':
+            return kind, src[:a] + src[b:]
+        if kind == 'duptok':
+            return kind, src[:b] + ' ' + src[a:b] + src[b:]
+        c, d = toks[i + 1]
+        return kind, src[:a] + src[c:d] + src[b:c] + src[a:b] + src[d:]
+    if kind in ('delline', 'dupline', 'swapline') and len(lines) > 2:
+        i = rnd.randrange(len(lines) - 1)
+        if kind == 'delline':
+            del lines[i]
+        elif kind == 'dupline':
+            lines.insert(i, lines[i])
+        else:
+            lines[i], lines[i + 1] = lines[i + 1], lines[i]
+        return kind, '\n'.join(lines)
+    if kind == 'truncate':
+        return kind, src[:rnd.randrange(len(src) + 1)]
+    at = rnd.randrange(len(src) + 1)
+    if toks and rnd.random() < 0.7:
+        at = rnd.choice(toks)[rnd.randrange(2)]
+    return 'stray', src[:at] + rnd.choice(STRAY) + src[at:]
+
+
+def run(cmd):
+    r = subprocess.run(cmd, capture_output=True)
+    return (r.stdout + r.stderr).decode('utf-8', 'replace').strip()
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser()
+    ap.add_argument('-n', type=int, default=5)
+    ap.add_argument('-seed', type=int, default=1)
+    ap.add_argument('-files', type=int, default=0, help='use at most N files (sampled)')
+    ap.add_argument('-all', action='store_true', help='compare every error, not the text')
+    ap.add_argument('-oracle', default='/work/shared/bin/oracle')
+    ap.add_argument('-parsecheck', default=os.path.join(here, '..', 'build', 'tools', 'parsecheck'))
+    ap.add_argument('-show', type=int, default=30)
+    ap.add_argument('paths', nargs='+')
+    args = ap.parse_args()
+
+    files = []
+    for p in args.paths:
+        if os.path.isdir(p):
+            for d, _, names in os.walk(p):
+                files += [os.path.join(d, n) for n in sorted(names) if n.endswith('.go')]
+        else:
+            files.append(p)
+    rnd = random.Random(args.seed)
+    files.sort()
+    if args.files and len(files) > args.files:
+        files = rnd.sample(files, args.files)
+
+    with ThreadPoolExecutor(2) as pool:
+        kinds = list(pool.map(lambda f: run([args.oracle, 'generic', f]), files))
+    files = [f for f, k in zip(files, kinds) if k.strip() != 'generic']
+
+    tmp = tempfile.mkdtemp(prefix='syntax_rate.')
+    cases = []
+    for f in files:
+        with open(f, encoding='utf-8', errors='surrogateescape') as fh:
+            src = fh.read()
+        for k in range(args.n):
+            kind, text = mutate(src, rnd)
+            path = os.path.join(tmp, '%d_%d_%s.go' % (len(cases), k, kind))
+            with open(path, 'w', encoding='utf-8', errors='surrogateescape') as out:
+                out.write(text)
+            cases.append((f, kind, path))
+
+    mode = ['-all'] if args.all else []
+    with ThreadPoolExecutor(2) as pool:
+        want = list(pool.map(lambda c: run([args.oracle, 'parse'] + mode + [c[2]]), cases))
+    got = []
+    flag = ['-all'] if args.all else []
+    for i in range(0, len(cases), 200):
+        chunk = cases[i:i + 200]
+        out = subprocess.run([args.parsecheck, '-z'] + flag + [c[2] for c in chunk],
+                             capture_output=True).stdout.decode('utf-8', 'replace')
+        got += out.split('\0')[:len(chunk)]
+
+    passed = failed = 0
+    for (orig, kind, path), w, g in zip(cases, want, got):
+        if w == g:
+            passed += 1
+            continue
+        failed += 1
+        if failed <= args.show:
+            print('FAIL %s (%s from %s)\n  want: %s\n  got:  %s' % (path, kind, orig, w, g))
+    print('%d passed, %d failed' % (passed, failed))
+
+
+if __name__ == '__main__':
+    main()
