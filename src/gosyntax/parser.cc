@@ -8,7 +8,6 @@
 
 #include "gosyntax/resolver.h"
 #include "gosyntax/scanner.h"
-#include "gosyntax/resolver.h"
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {
@@ -270,7 +269,8 @@ class Parser {
   StarExpr* parse_pointer_type();
   Ellipsis* parse_dots_type();
   void parse_param_decl(Ident* name, Ident** name_out, Node** typ_out);
-  List<Field> parse_parameter_list();
+  List<Field> parse_parameter_list(Token closing = Token::RPAREN);
+  bool skip_type_params();
   FieldList* parse_parameters();
   FieldList* parse_result();
   FuncType* parse_func_type();
@@ -837,13 +837,14 @@ void Parser::parse_param_decl(Ident* name, Ident** name_out, Node** typ_out) {
 }
 
 // ParameterList = ParameterDecl { "," ParameterDecl } .
-List<Field> Parser::parse_parameter_list() {
+List<Field> Parser::parse_parameter_list(Token closing) {
+  bool tparams = closing == Token::RBRACK;
   Pos pos = pos_;
   // Pairs (name, type) on the scratch stack.
   size_t m = mark();
   int named = 0;
   int count = 0;
-  while (tok_ != Token::RPAREN && tok_ != Token::EOF_) {
+  while (tok_ != closing && tok_ != Token::EOF_) {
     Ident* name;
     Node* typ;
     parse_param_decl(nullptr, &name, &typ);
@@ -853,7 +854,7 @@ List<Field> Parser::parse_parameter_list() {
       count++;
       if (name != nullptr && typ != nullptr) named++;
     }
-    if (!at_comma("parameter list", Token::RPAREN)) break;
+    if (!at_comma("parameter list", closing)) break;
     next();
   }
   if (count == 0) {
@@ -870,15 +871,18 @@ List<Field> Parser::parse_parameter_list() {
         name_at(i) = nullptr;
       }
     }
+    if (tparams) error(pos, "all type parameters must be named");
   } else if (named != count) {
     // Some named: all must be named.
     bool ok = true;
     Node* typ = nullptr;
+    Pos missing_name = pos;
     for (int i = count - 1; i >= 0; i--) {
       if (typ_at(i) != nullptr) {
         typ = typ_at(i);
         if (name_at(i) == nullptr) {
           ok = false;
+          missing_name = node_pos(typ);
           name_at(i) = new_ident(node_pos(typ), "_");
         }
       } else if (typ != nullptr) {
@@ -886,10 +890,17 @@ List<Field> Parser::parse_parameter_list() {
       } else {
         // Only a name.
         ok = false;
+        missing_name = node_pos(name_at(i));
         typ_at(i) = bad_expr(node_pos(name_at(i)), pos_);
       }
     }
-    if (!ok) error(pos, "mixed named and unnamed parameters");
+    if (!ok) {
+      if (tparams) {
+        error(missing_name, "all type parameters must be named");
+      } else {
+        error(pos, "mixed named and unnamed parameters");
+      }
+    }
   }
   // Build the fields after the pairs on the scratch stack.
   size_t fm = mark();
@@ -921,6 +932,18 @@ List<Field> Parser::parse_parameter_list() {
   return fields;
 }
 
+// "[" TypeParams "]" after a function's name: needs type parameters, so it
+// is only met after an earlier error (see has_errors) and parsed the way Go
+// parses it, to stay in step with Go's recovery. The list is dropped.
+// Returns whether the list had any parameters.
+bool Parser::skip_type_params() {
+  next();
+  List<Field> list = parse_parameter_list(Token::RBRACK);
+  Pos closing = expect(Token::RBRACK);
+  if (list.len == 0) error(closing, "empty type parameter list");
+  return list.len > 0;
+}
+
 // Parameters = "(" [ ParameterList [ "," ] ] ")" .
 FieldList* Parser::parse_parameters() {
   FieldList* fl = arena_.make<FieldList>();
@@ -948,6 +971,10 @@ FieldList* Parser::parse_result() {
 FuncType* Parser::parse_func_type() {
   FuncType* ft = arena_.make<FuncType>();
   ft->Func = expect(Token::FUNC);
+  if (tok_ == Token::LBRACK && has_errors()) {
+    Pos opening = pos_;
+    if (skip_type_params()) error(opening, "function type must have no type parameters");
+  }
   ft->Params = parse_parameters();
   ft->Results = parse_result();
   return ft;
@@ -2123,6 +2150,10 @@ FuncDecl* Parser::parse_func_decl() {
   ft->Func = expect(Token::FUNC);
   if (tok_ == Token::LPAREN) d->Recv = parse_parameters();
   d->Name = parse_ident();
+  if (tok_ == Token::LBRACK && has_errors()) {
+    Pos opening = pos_;
+    if (skip_type_params() && d->Recv != nullptr) error(opening, "method must have no type parameters");
+  }
   ft->Params = parse_parameters();
   ft->Results = parse_result();
   d->Type = ft;

@@ -1,0 +1,2 @@
+package lspimpl
+func (

@@ -1,0 +1,3 @@
+package lspimpl_test
+
+func closeReferences() {}

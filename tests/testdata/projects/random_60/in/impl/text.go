@@ -1,0 +1,10 @@
+package lspimpl
+
+import "context"
+
+var _ context.Context
+
+func typeX(*Location, TextEdit, json.RawMessage) {}
+
+func helper46() {}
+

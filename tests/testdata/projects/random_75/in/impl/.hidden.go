@@ -1,0 +1,14 @@
+package lspimpl
+
+import "context"
+
+var _ context.Context
+
+type Server struct{}
+
+func notImplemented(name string) error { return nil }
+
+type codeFoldingRangeX int
+
+var codeFoldingRange = 1
+

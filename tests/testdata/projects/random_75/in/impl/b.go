@@ -1,0 +1,10 @@
+package lspimpl
+
+import "context"
+
+var _ context.Context
+
+func codeFoldingRange() {}
+
+var codeFoldingRange = 1
+
