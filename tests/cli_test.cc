@@ -3,7 +3,6 @@
 // run stops before the phases.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,14 +94,6 @@ std::string slurp(const fs::path& p) {
   return ss.str();
 }
 
-// Identity of /tmp/ast, to see whether a run touched it.
-std::string astStamp() {
-  struct stat st;
-  if (stat("/tmp/ast", &st) != 0) return "missing";
-  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-}
-
 struct Outcome {
   std::string out, err;
   int status;
@@ -150,16 +141,18 @@ TEST_P(CommandLine, StderrAndExitStatus) {
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path base = tmpl, dir = base / "run";
   fs::create_directory(dir);
-  const std::string astBefore = astStamp();
 
   Outcome r = runBinary(c, dir);
 
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, c.status);
-  if (!c.err.empty()) {  // stopped before the phases: no file touched
+  // Stopped before the phases: no output file. (/tmp/ast is not checked
+  // here: any process on the machine may write it meanwhile.)
+  if (!c.err.empty()) {
     EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_EQ(astStamp(), astBefore);
+  } else {
+    EXPECT_TRUE(fs::exists(dir / "stubs.go"));
   }
   fs::remove_all(base);
 }

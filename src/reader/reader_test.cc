@@ -116,6 +116,11 @@ TEST(InterDeath, UnsupportedFormsStopAtTheFirstMet) {
       {"A(c map[int]int)\nio.Closer", "Fatal \\*ast\\.MapType"},
       {"A()\nio.Closer", "Server embeds io\\.Closer: embedded interfaces are not supported"},
       {"Closer", "Server embeds Closer: embedded interfaces are not supported"},
+      {"(io.Closer)", "Server embeds \\(io\\.Closer\\): embedded interfaces are not supported"},
+      {"*T", "Server embeds \\*T: embedded interfaces are not supported"},
+      {"[]int", "Server embeds \\[\\]int: embedded interfaces are not supported"},
+      {"interface{ M(); N(x int) error }",
+       "Server embeds interface\\{M\\(\\); N\\(x int\\) error\\}: embedded interfaces are not supported"},
   };
   for (const auto& [methods, msg] : cases) {
     EXPECT_EXIT(records(iface(methods)), testing::ExitedWithCode(1), std::string(": ") + msg + "\n$")

@@ -42,8 +42,9 @@ void doUses() {
   FileSet fset;
   PackageTable table;
   std::string err;
-  // Scope and object data are not needed to find declarations by name.
-  if (!parse_dir(fset, use, SkipObjectResolution, &table, &err)) FATAL(quote(use) + ":" + err);
+  // Resolution is not needed to find declarations by name, but it can fail
+  // (scopes nested too deeply), and such a file must stop the run.
+  if (!parse_dir(fset, use, 0, &table, &err)) FATAL(quote(use) + ":" + err);
   auto pkg = table.packages.find("lspimpl");
   // Naming the wrong directory must not silently turn every forwarding stub
   // into a not-implemented one.

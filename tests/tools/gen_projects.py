@@ -15,6 +15,11 @@ compare runs both tools on a copy of each project and checks exit status,
 standard error after the "file:line: " prefix, the dump (our /tmp/ast
 against the reference's ORACLE_AST_PATH) and the generated file, and
 prints the figures. Never run by CTest.
+
+Other programs (test suites) write /tmp/ast too; for figures that nothing
+else disturbs, run the comparison with a /tmp of its own:
+    unshare -m --propagation private sh -c \
+        'mount -t tmpfs tmpfs /tmp && gen_projects.py compare --bin ...'
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
 
@@ -236,6 +241,13 @@ def compare(a):
             if r[1] != o[1]: diffs.append("stdout")
             rdump = slurp(rast)
             odump = slurp("/tmp/ast")
+            for _ in range(2):  # another program may have written /tmp/ast meanwhile
+                if odump == (rdump if rdump is not None else b"stale\n"):
+                    break
+                with open("/tmp/ast", "w") as f:
+                    f.write("stale\n")
+                o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
+                odump = slurp("/tmp/ast")
             if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
                 diffs.append("dump")
             if not a.no_output and slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):

@@ -3,4 +3,5 @@ package p
 type T struct {
 	(A)
 	*(B)
+	(*C)
 }

@@ -1,0 +1,5 @@
+package protocol
+
+var = 1
+
+var x = )

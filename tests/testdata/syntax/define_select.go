@@ -1,0 +1,7 @@
+package p
+
+func f() {
+	select {
+	case a.b := <-c:
+	}
+}

@@ -1,0 +1,7 @@
+package p
+
+type T struct {
+	A [ []int
+}
+
+var x = 1

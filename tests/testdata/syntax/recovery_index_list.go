@@ -1,0 +1,6 @@
+package p
+
+var a = 1 1
+
+var b = m[x,
+	y: 1]

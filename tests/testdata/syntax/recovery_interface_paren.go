@@ -1,0 +1,7 @@
+package p
+
+type I interface
+	M(*T) (int, error)
+}
+
+type U interface {}

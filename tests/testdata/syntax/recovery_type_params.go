@@ -1,0 +1,7 @@
+package p
+
+func (name, short string, value []int) *[]int {
+	return f(name, short, value)
+}
+
+func g() {}
