@@ -1,6 +1,8 @@
 // The reader's handling of /tmp/ast that fixture projects cannot set up.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "project_runner.h"
 
 namespace {
@@ -53,6 +55,16 @@ TEST_F(AstPath, DirectoryThereStopsTheRun) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(stripPrefixes(r.err), "open /tmp/ast: is a directory\n");
   EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+}
+
+TEST_F(AstPath, CreatedReadWriteForAllBeforeTheMask) {
+  std::error_code ec;
+  fs::remove_all(kAst, ec);
+  mode_t mask = umask(0);
+  RunResult r = run();
+  umask(mask);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(fs::status(kAst).permissions(), fs::perms(0666));
 }
 
 TEST_F(AstPath, LongerEarlierDumpIsTruncated) {

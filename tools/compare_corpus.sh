@@ -35,9 +35,24 @@ shift $((OPTIND - 1))
 [ $# -eq 1 ] || { echo "usage: $0 [-b BINARY] [-r] [-k] DIR" >&2; exit 2; }
 dir=$1
 
-work=$(mktemp -d /tmp/compare_corpus.XXXXXX)
+# Our program always writes /tmp/ast, which other runs on this machine may
+# write or remove at the same time. Where a private mount namespace can be
+# had (root), each run gets its own /tmp, a directory of the work area.
+work=$(mktemp -d /var/tmp/compare_corpus.XXXXXX)
 [ $keep = 1 ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/impl"
+mkdir -p "$work/impl" "$work/tmp"
+private_tmp=0
+if unshare -m sh -c "mount --bind '$work/tmp' /tmp" 2>/dev/null; then private_tmp=1; fi
+run_ours() {
+  if [ $private_tmp = 1 ]; then
+    rm -f "$work/tmp/ast"
+    unshare -m sh -c 'mount --bind "$0" /tmp && exec "$@"' "$work/tmp" "$bin" "$@"
+  else
+    rm -f /tmp/ast
+    "$bin" "$@"
+  fi
+}
+ours_ast() { if [ $private_tmp = 1 ]; then echo "$work/tmp/ast"; else echo /tmp/ast; fi; }
 printf 'package lspimpl\n' > "$work/impl/impl.go"
 
 if [ $mode = redump ] || [ $mode = dumpcheck ]; then
@@ -80,21 +95,26 @@ while IFS= read -r -d '' f; do
       why="error: $(head -c 200 "$work/our.err") | reference: $(head -c 200 "$work/ref.err")"
     fi
   else
-    for attempt in 1 2; do  # a second try rules out another run's /tmp/ast
-      rm -f /tmp/ast
-      "$bin" -t NoSuchType -d "$f" -u "$work/impl" -o "$work/our.out" 2> "$work/our.err"
+    for attempt in 1 2; do  # without a private /tmp, a second try rules out another run's /tmp/ast
+      rm -f "$work/our.ast"
+      run_ours -t NoSuchType -d "$f" -u "$work/impl" -o "$work/our.out" 2> "$work/our.err"
       our_rc=$?
-      if [ -e /tmp/ast ]; then cp /tmp/ast "$work/our.ast"; fi
+      if [ -e "$(ours_ast)" ]; then cp "$(ours_ast)" "$work/our.ast"; fi
       why=""
       if [ $our_rc -ne $ref_rc ]; then
         why="exit status $our_rc, reference $ref_rc"
       elif ! cmp -s <(strip_prefix "$work/our.err") <(strip_prefix "$work/ref.err"); then
         why="diagnostic: $(strip_prefix "$work/our.err" | head -c 200) | reference: $(strip_prefix "$work/ref.err" | head -c 200)"
       fi
+      if [ -z "$why" ] && [ -e "$work/ref.ast" ]; then
+        if ! cmp -s "$work/ref.ast" "$work/our.ast"; then
+          why="dump differs: $(cmp "$work/ref.ast" "$work/our.ast" 2>&1 | head -1)"
+        fi
+      fi
       [ -z "$why" ] && break
     done
   fi
-  if [ -z "$why" ] && [ -e "$work/ref.ast" ]; then
+  if [ -z "$why" ] && [ $mode != run ] && [ -e "$work/ref.ast" ]; then
     if ! cmp -s "$work/ref.ast" "$work/our.ast"; then
       why="dump differs: $(cmp "$work/ref.ast" "$work/our.ast" 2>&1 | head -1)"
     fi

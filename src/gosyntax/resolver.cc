@@ -373,7 +373,7 @@ class Resolver {
   }
 
   void walk_recv(FieldList* recv) {
-    if (recv == nullptr || recv->List_.len == 0) return;
+    if (recv == nullptr || recv->List_.len == 0 || recv->List_[0] == nullptr) return;
     Node* typ = recv->List_[0]->Type;
     if (typ != nullptr && typ->kind == NodeKind::StarExpr) typ = static_cast<StarExpr*>(typ)->X;
     if (typ != nullptr && typ->kind == NodeKind::IndexExpr) {
@@ -392,7 +392,9 @@ class Resolver {
     } else {
       walk(typ);
     }
-    for (int32_t i = 1; i < recv->List_.len; ++i) walk(recv->List_[i]->Type);
+    for (int32_t i = 1; i < recv->List_.len; ++i) {
+      if (recv->List_[i] != nullptr) walk(recv->List_[i]->Type);
+    }
   }
 
   /// The default: children in order.
