@@ -4,7 +4,6 @@
 // a line; default -d api.go -u impl -o out.go) and an "out.go" that exists
 // before the run, and the expected want.go (absent: no file is made),
 // want.stderr (the message without its "file:line: " prefix) and want.status.
-// Disabled until the interface reader and the implementation scan are in.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -117,7 +116,7 @@ TEST_P(EmitCase, MatchesReference) {
   fs::remove_all(tmp);
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Projects, EmitCase, testing::ValuesIn(case_names()),
+INSTANTIATE_TEST_SUITE_P(Projects, EmitCase, testing::ValuesIn(case_names()),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string n = info.param;
                            std::replace(n.begin(), n.end(), '-', '_');
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Projects, EmitCase, testing::ValuesIn(case_nam
                          });
 
 // A created output file gets 0666 less the process's file-creation mask.
-TEST(Emit, DISABLED_CreatedFileHonoursUmask) {
+TEST(Emit, CreatedFileHonoursUmask) {
   char tmpl[] = "/tmp/emit_test.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path tmp = tmpl;
@@ -141,7 +140,7 @@ TEST(Emit, DISABLED_CreatedFileHonoursUmask) {
 }
 
 // The bundled example's generated file is the committed one.
-TEST(Emit, DISABLED_ExampleProjectReproducesCommittedStubs) {
+TEST(Emit, ExampleProjectReproducesCommittedStubs) {
   const fs::path example = TESTDATA_DIR "/../../examples/langserver";
   char tmpl[] = "/tmp/emit_test.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -628,6 +628,7 @@ bool format_source(std::string_view src, std::string* out, std::string* err) {
   }
   const SourceFile* file = fset.file(f->Package);
   std::string text;
+  text.reserve(src.size());
   try {
     Printer(file, &text).print_file(f);
     align_cells(&text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 
 namespace gosyntax {
 
@@ -145,7 +146,7 @@ class Lexer {
       bool rtrim = false;
       if (text_.substr(pos_, 4) == " -}}") {
         rtrim = true;
-        pos_ += 1;
+        pos_ += 2;
       }
       if (text_.substr(pos_, 2) != "}}") return error("comment ends before closing delimiter", start);
       pos_ += 2;
@@ -298,15 +299,7 @@ class Lexer {
   int line_ = 1;
   bool done_ = false;
   std::vector<Tok> items_;
-  // Error texts need stable storage for the items that view them.
-  struct Store {
-    std::vector<std::unique_ptr<std::string>> v;
-    void emplace_back(std::string_view s) { v.push_back(std::make_unique<std::string>(s)); }
-    std::string_view back() const { return *v.back(); }
-  } errors_;
-
- public:
-  std::vector<std::unique_ptr<std::string>> take_errors() { return std::move(errors_.v); }
+  std::deque<std::string> errors_;  // texts of error items; never move
 };
 
 }  // namespace
@@ -513,8 +506,12 @@ struct TemplateParser {
   }
 
   int loops = 0;
+  // Nesting bound, so that no text can exhaust the stack.
+  static constexpr int kMaxDepth = 1000;
+  int depth = 0;
 
   TemplateNode* control(NodeType type, const char* context, size_t pos) {
+    if (++depth >= kMaxDepth) errorf(items[at].line, "max expression depth exceeded");
     size_t saved = vars.size();
     TemplateNode* n = make(type, pos);
     n->pipe = pipeline(context, Item::RightDelim);
@@ -537,6 +534,7 @@ struct TemplateParser {
       }
     }
     vars.resize(saved);
+    --depth;
     return n;
   }
 
@@ -692,7 +690,9 @@ struct TemplateParser {
         return n;
       }
       case Item::LeftParen: {
+        if (++depth >= kMaxDepth) errorf(tok.line, "max expression depth exceeded");
         TemplateNode* p = pipeline("parenthesized pipeline", Item::RightParen);
+        --depth;
         return p;
       }
       default:
@@ -747,8 +747,7 @@ bool Template::parse(std::string_view name, std::string_view text, std::string* 
   Lexer lex(text_);
   TemplateParser p;
   p.t = this;
-  p.items = lex.run();
-  auto keep = lex.take_errors();
+  p.items = lex.run();  // error items view texts that lex keeps
   p.vars.push_back("$");
   try {
     root_ = p.parse_all();

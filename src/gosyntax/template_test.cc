@@ -75,6 +75,7 @@ TEST(Template, Expansions) {
       {"{{$x := .Type}}{{$x}}{{$x = \"q\\n\"}}{{$x}}", "Serverq\n"},
       {"a  {{- .Type -}}  \n b", "aServerb"},
       {"a{{/* note */}}b", "ab"},
+      {"a {{- /* note */ -}} b", "ab"},
       {"{{.Type | len}} {{3}} {{true}} {{-2}}", "6 3 true -2"},
       {"{{range .Stuff}}{{if .Found}}{{break}}{{end}}{{.Name}}{{end}}", ""},
       {"{{range .Stuff}}{{if .Found}}{{continue}}{{end}}{{.Name}}{{end}}", "BC\\"},
@@ -120,6 +121,17 @@ TEST(Template, ParseErrors) {
     EXPECT_EQ(ok, *c.want == 0) << c.text;
     EXPECT_EQ(err, c.want) << c.text;
   }
+}
+
+TEST(Template, DeepNestingIsAnErrorNotACrash) {
+  Template t;
+  std::string err;
+  EXPECT_FALSE(t.parse("foo", "{{" + std::string(200000, '(') + "1", &err));
+  EXPECT_EQ(err, "template: foo:1: max expression depth exceeded");
+  std::string ifs;
+  for (int i = 0; i < 100000; ++i) ifs += "{{if 1}}";
+  EXPECT_FALSE(t.parse("foo", ifs, &err));
+  EXPECT_EQ(err, "template: foo:1: max expression depth exceeded");
 }
 
 TEST(Template, ExecutionErrors) {
