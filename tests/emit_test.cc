@@ -139,17 +139,27 @@ TEST(Emit, CreatedFileHonoursUmask) {
   fs::remove_all(tmp);
 }
 
-// The bundled example's generated file is the committed one.
+// The demo command (the example's //go:generate line, run in its lspimpl
+// directory) reproduces the committed stubs.go, which the README shows.
 TEST(Emit, ExampleProjectReproducesCommittedStubs) {
   const fs::path example = TESTDATA_DIR "/../../examples/langserver";
   char tmpl[] = "/tmp/emit_test.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path tmp = tmpl;
-  fs::create_directory(tmp / "case");
-  Outcome r = run(tmp / "case", {"-d", (example / "internal/lsp/protocol/server.go").string(), "-u",
-                             (example / "lspimpl").string(), "-o", (tmp / "stubs.go").string()});
+  fs::copy(example, tmp / "langserver", fs::copy_options::recursive);
+  const fs::path stubs = tmp / "langserver/lspimpl/stubs.go";
+  Outcome r = run(tmp / "langserver/lspimpl",
+                  {"-d", "../internal/lsp/protocol/server.go", "-u", ".", "-o", "stubs.go"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(slurp(tmp / "stubs.go"), slurp(example / "lspimpl/stubs.go"));
+  EXPECT_EQ(r.err, "");
+  const std::string want = slurp(example / "lspimpl/stubs.go");
+  EXPECT_EQ(slurp(stubs), want);
+  const std::string readme = slurp(TESTDATA_DIR "/../../README.md");
+  const std::string intro = "writes `stubs.go`:\n\n```go\n";
+  size_t at = readme.find(intro);
+  ASSERT_NE(at, std::string::npos);
+  at += intro.size();
+  EXPECT_EQ(readme.substr(at, readme.find("```", at) - at), want);
   fs::remove_all(tmp);
 }
 

@@ -1,6 +1,7 @@
 #include "gosyntax/printer.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "gosyntax/arena.h"
@@ -55,7 +56,7 @@ class Printer {
   void params(const FieldList* list);
   void signature(const FuncType* t);
   void expr(const Node* e);
-  void expr_list(const List<Expr>& list, Pos closing);
+  void expr_list(const List<Expr>& list);
 
   const SourceFile* file_;
   std::string& out_;
@@ -173,6 +174,12 @@ void Printer::print_file(const File* f) {
     const Node* d = f->Decls.data[i];
     elems.push_back({decl_pos(d), end_of(d), d});
   }
+  std::unordered_set<const CommentGroup*> docs = {f->Doc};
+  for (int32_t i = 0; i < f->Decls.len; ++i) {
+    const Node* d = f->Decls.data[i];
+    if (d->kind == NodeKind::FuncDecl) docs.insert(static_cast<const FuncDecl*>(d)->Doc);
+    if (d->kind == NodeKind::GenDecl) docs.insert(static_cast<const GenDecl*>(d)->Doc);
+  }
   for (int32_t i = 0; i < f->Comments.len; ++i) {
     const CommentGroup* g = f->Comments[i];
     Pos start = g->List_[0]->Slash;
@@ -182,26 +189,24 @@ void Printer::print_file(const File* f) {
       if (t.substr(0, 10) == "//go:build" || t.substr(0, 9) == "// +build")
         refuse(g->List_[k]->Slash, "build constraint");
     }
-    bool doc = g == f->Doc;
-    for (int32_t k = 0; k < f->Decls.len && !doc; ++k) {
-      const Node* d = f->Decls.data[k];
-      doc = (d->kind == NodeKind::FuncDecl && static_cast<const FuncDecl*>(d)->Doc == g) ||
-            (d->kind == NodeKind::GenDecl && static_cast<const GenDecl*>(d)->Doc == g);
-    }
-    if (doc && !plain_doc(g)) refuse(start, "doc comment");
-    for (const Element& e : elems) {
-      if (e.node->kind != NodeKind::CommentGroup && start > e.start && start < e.end)
-        refuse(start, "comment inside a declaration");
-    }
+    if (docs.count(g) && !plain_doc(g)) refuse(start, "doc comment");
+    for (int32_t k = 1; k < g->List_.len; ++k)
+      if (line(g->List_[k]->Slash) == line(g->List_[k - 1]->Slash))
+        refuse(g->List_[k]->Slash, "two comments on one line");
     elems.push_back({start, comment_end(g), g});
   }
   std::stable_sort(elems.begin(), elems.end(),
                    [](const Element& a, const Element& b) { return a.start < b.start; });
+  Pos decl_end = NoPos;
+  for (const Element& e : elems) {
+    if (e.node->kind != NodeKind::CommentGroup) decl_end = e.end;
+    else if (e.start < decl_end) refuse(e.start, "comment inside a declaration");
+  }
 
-  // Declarations of a different kind than the one before, or with a doc
-  // comment, are set apart by an empty line. The first comment after the
-  // package clause or a declaration always is: the line break pending there
-  // counts on top of the comment's own distance.
+  // A declaration of a different kind than the one before is set apart by an
+  // empty line. So is the first comment after the package clause or a
+  // declaration: the line break pending there counts on top of the comment's
+  // own distance.
   Token prev_tok = Token::ILLEGAL;
   for (size_t i = 0; i < elems.size(); ++i) {
     const Element& e = elems[i];
@@ -396,7 +401,7 @@ void Printer::stmt(const Node* s) {
         refuse(r->Return, "result list spanning lines");
       if (r->Results.len > 0) {
         out_ += ' ';
-        expr_list(r->Results, NoPos);
+        expr_list(r->Results);
       }
       return;
     }
@@ -442,7 +447,7 @@ void Printer::signature(const FuncType* t) {
   params(r);
 }
 
-void Printer::expr_list(const List<Expr>& list, Pos) {
+void Printer::expr_list(const List<Expr>& list) {
   for (int32_t i = 0; i < list.len; ++i) {
     if (i > 0) out_ += ", ";
     expr(list.data[i]);
@@ -534,7 +539,7 @@ void Printer::expr(const Node* e) {
       if (line(x->Lparen) != line(x->Rparen)) refuse(x->Lparen, "call spanning lines");
       expr(x->Fun);
       out_ += '(';
-      expr_list(x->Args, x->Rparen);
+      expr_list(x->Args);
       if (x->Ellipsis) out_ += "...";
       out_ += ')';
       return;
