@@ -21,8 +21,9 @@ constexpr size_t kBufSize = 1 << 20;
 /// Records that can be reached through more than one reference: objects
 /// (from identifiers and the file scope), the declarations that objects point
 /// at, imports (also listed by the file) and comment groups (also listed by
-/// the file). Identifiers are shared when unresolved (the file lists them) or
-/// declared by an assignment (a range clause's variables). A range clause's
+/// the file). Identifiers are shared when unresolved (the file lists them:
+/// those without an object, and any that the file's list holds) or declared
+/// by an assignment (a range clause's variables). A range clause's
 /// operands, with everything beneath them, are shared with the assignment
 /// made up to declare its variables. Nothing else is ever reached twice, so
 /// only these records go through the seen table.
