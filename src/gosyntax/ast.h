@@ -557,7 +557,7 @@ struct Scope : Node {
 };
 
 /// The untyped Data slot of an object: absent, or an integer (the iota of a
-/// constant or variable specification).
+/// constant or variable spec).
 struct ObjData {
   bool present = false;
   int64_t value = 0;

@@ -6,7 +6,7 @@
 
 #include "gosyntax/ast.h"
 
-/// The walk's visitor: at a type specification named typ, makes one record
+/// The walk's visitor: at a TypeSpec named typ, makes one record
 /// per method of its interface and declines the children; true otherwise.
 bool inter(gosyntax::Node* node);
 
