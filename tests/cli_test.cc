@@ -39,6 +39,7 @@ struct Case {
   std::vector<std::string> args;
   std::string err;  // exact standard error
   int status;
+  int stubs = -1;  // stubs expected in the generated file; -1: not checked
   std::string arg0 = "stubsmith";
 };
 
@@ -52,9 +53,13 @@ std::vector<Case> cases() {
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   };
+  // The fixture declares Server with two methods and no interface Nope.
   return {
       {"NoArguments", {}, kSummary, 0},
-      {"AllSettingsGiven", valid, "", 0},
+      {"AllSettingsGiven", valid, "", 0, 2},
+      {"RepeatedFlagKeepsLaterValue", with({"-t", "Nope"}), "", 0, 0},
+      {"RepeatedFlagKeepsLaterValueAgain", {"-t=Nope", "--t=Server", "-d", "@/api.go", "-u",
+                                            "@/impl", "-o", "stubs.go"}, "", 0, 2},
       {"MixedFlagForms", {"--t=Server", "-d=@/api.go", "--u", "@/impl", "-o", "stubs.go"}, "", 0},
       {"EmptyValueAfterEquals", {"-d=", "-u", "@/impl", "-o", "stubs.go"}, kSummary, 0},
       {"EmptyArgumentAsValue", {"-t", "", "-d", "@/api.go", "-u", "@/impl", "-o", "stubs.go"},
@@ -83,7 +88,7 @@ std::vector<Case> cases() {
       {"HelpWithValue", {"-h=1"}, kUsage, 2},
       {"HelpAfterValidSettings", with({"-h"}), kUsage, 2},
       {"UsageNamesArgumentZeroAsGiven", {"-h"}, "Usage of ./bin/stub smith:\n" + kSummary, 2,
-       "./bin/stub smith"},
+       -1, "./bin/stub smith"},
   };
 }
 
@@ -152,7 +157,15 @@ TEST_P(CommandLine, StderrAndExitStatus) {
   if (!c.err.empty()) {
     EXPECT_TRUE(fs::is_empty(dir));
   } else {
-    EXPECT_TRUE(fs::exists(dir / "stubs.go"));
+    std::string generated = slurp(dir / "stubs.go");
+    EXPECT_FALSE(generated.empty());
+    if (c.stubs >= 0) {
+      int stubs = 0;
+      for (size_t at = generated.find("\nfunc "); at != std::string::npos;
+           at = generated.find("\nfunc ", at + 1))
+        ++stubs;
+      EXPECT_EQ(stubs, c.stubs) << generated;
+    }
   }
   fs::remove_all(base);
 }

@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gosyntax/quote.h"
 
@@ -14,97 +18,122 @@ namespace {
 
 constexpr size_t kBufSize = 1 << 20;
 
-/// Kinds whose records can be reached through more than one reference:
-/// identifiers and every other expression (a range clause's operand is
-/// shared with the declaration made for its variables), objects, the
-/// declarations that objects point at, imports and comment groups. Records
-/// of any other kind are printed once by construction, so they skip the
-/// seen table altogether.
-constexpr bool shareable(NodeKind k) {
+/// Records that can be reached through more than one reference: objects
+/// (from identifiers and the file scope), the declarations that objects point
+/// at, imports (also listed by the file) and comment groups (also listed by
+/// the file). Identifiers are shared when unresolved (the file lists them:
+/// those without an object, and any that the file's list holds) or declared
+/// by an assignment (a range clause's variables). A range clause's
+/// operands, with everything beneath them, are shared with the assignment
+/// made up to declare its variables. Nothing else is ever reached twice, so
+/// only these records go through the seen table.
+constexpr bool always_shared(NodeKind k) {
   switch (k) {
-    case NodeKind::Comment:
-    case NodeKind::FieldList:
-    case NodeKind::BadStmt:
-    case NodeKind::DeclStmt:
-    case NodeKind::EmptyStmt:
-    case NodeKind::ExprStmt:
-    case NodeKind::SendStmt:
-    case NodeKind::IncDecStmt:
-    case NodeKind::GoStmt:
-    case NodeKind::DeferStmt:
-    case NodeKind::ReturnStmt:
-    case NodeKind::BranchStmt:
-    case NodeKind::BlockStmt:
-    case NodeKind::IfStmt:
-    case NodeKind::CaseClause:
-    case NodeKind::SwitchStmt:
-    case NodeKind::TypeSwitchStmt:
-    case NodeKind::CommClause:
-    case NodeKind::SelectStmt:
-    case NodeKind::ForStmt:
-    case NodeKind::RangeStmt:
-    case NodeKind::BadDecl:
-    case NodeKind::GenDecl:
-    case NodeKind::File:
-    case NodeKind::Scope:
-      return false;
-    default:
+    case NodeKind::Object:
+    case NodeKind::Field:
+    case NodeKind::ValueSpec:
+    case NodeKind::TypeSpec:
+    case NodeKind::FuncDecl:
+    case NodeKind::AssignStmt:
+    case NodeKind::LabeledStmt:
+    case NodeKind::ImportSpec:
+    case NodeKind::CommentGroup:
       return true;
+    default:
+      return false;
   }
 }
 
 struct ShareTable {
   bool v[static_cast<size_t>(NodeKind::kCount)];
   constexpr ShareTable() : v() {
-    for (size_t i = 0; i < static_cast<size_t>(NodeKind::kCount); ++i) v[i] = shareable(static_cast<NodeKind>(i));
+    for (size_t i = 0; i < static_cast<size_t>(NodeKind::kCount); ++i) v[i] = always_shared(static_cast<NodeKind>(i));
   }
 };
 constexpr ShareTable kShare;
 
+/// A set of addresses that may answer yes for addresses not in it.
+class AddressFilter {
+ public:
+  void init(size_t n) {
+    size_t bits = 64;
+    while (bits < n * 8) bits *= 2;
+    bits_.assign(bits / 64, 0);
+    mask_ = bits - 1;
+  }
+  void add(const void* p) {
+    size_t h = hash(p);
+    bits_[h >> 6] |= uint64_t{1} << (h & 63);
+  }
+  bool may_contain(const void* p) const {
+    if (bits_.empty()) return false;
+    size_t h = hash(p);
+    return (bits_[h >> 6] >> (h & 63)) & 1;
+  }
+
+ private:
+  size_t hash(const void* p) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+  }
+  std::vector<uint64_t> bits_;
+  size_t mask_ = 0;
+};
+
 /// Open-addressing map from a record's address to the dump line where it was
-/// printed in full.
+/// printed in full. Keys and lines live in separate arrays to keep the
+/// memory touched small.
 class SeenTable {
  public:
-  SeenTable() { rehash(1 << 12); }
+  SeenTable() { rehash(1 << 14); }
 
   /// Returns the recorded line of p, or enters p with line and returns -1.
   int64_t find_or_insert(const void* p, int64_t line) {
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     size_t i = slot(key);
-    while (slots_[i].key != 0) {
-      if (slots_[i].key == key) return slots_[i].line;
+    while (keys_[i] != 0) {
+      if (keys_[i] == key) return line_of(i);
       i = (i + 1) & mask_;
     }
-    slots_[i] = Slot{key, line};
-    if (++size_ * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
+    keys_[i] = key;
+    lines_[i] = static_cast<uint32_t>(line);
+    if (line > UINT32_MAX) big_lines_.emplace_back(key, line);
+    if (++size_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
     return -1;
   }
 
  private:
-  struct Slot {
-    uintptr_t key;
-    int64_t line;
-  };
+  int64_t line_of(size_t i) const {
+    if (big_lines_.empty()) return lines_[i];
+    for (const auto& [k, l] : big_lines_) {
+      if (k == keys_[i]) return l;
+    }
+    return lines_[i];
+  }
 
   size_t slot(uintptr_t key) const {
     return static_cast<size_t>(((key >> 3) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
   }
 
   void rehash(size_t cap) {
-    std::unique_ptr<Slot[]> old = std::move(slots_);
-    size_t old_cap = old ? mask_ + 1 : 0;
-    slots_.reset(new Slot[cap]());
+    std::unique_ptr<uintptr_t[]> old_keys = std::move(keys_);
+    std::unique_ptr<uint32_t[]> old_lines = std::move(lines_);
+    size_t old_cap = old_keys ? mask_ + 1 : 0;
+    keys_.reset(new uintptr_t[cap]());
+    lines_.reset(new uint32_t[cap]);
     mask_ = cap - 1;
     shift_ = 64 - __builtin_ctzll(cap);
     for (size_t i = 0; i < old_cap; ++i) {
-      if (old[i].key == 0) continue;
-      size_t j = slot(old[i].key);
-      while (slots_[j].key != 0) j = (j + 1) & mask_;
-      slots_[j] = old[i];
+      if (old_keys[i] == 0) continue;
+      size_t j = slot(old_keys[i]);
+      while (keys_[j] != 0) j = (j + 1) & mask_;
+      keys_[j] = old_keys[i];
+      lines_[j] = old_lines[i];
     }
   }
 
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<uintptr_t[]> keys_;
+  std::unique_ptr<uint32_t[]> lines_;
+  std::vector<std::pair<uintptr_t, int64_t>> big_lines_;  // lines past 32 bits
   size_t mask_ = 0;
   int shift_ = 0;
   size_t size_ = 0;
@@ -112,9 +141,20 @@ class SeenTable {
 
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(new char[kBufSize]) {}
+  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(new char[kBufSize]) {
+    std::memset(num_, ' ', sizeof num_);
+    num_[kNumEnd - 1] = '0';
+    num_first_ = kNumEnd - 1;
+  }
 
   int run(const Node* root) {
+    if (root != nullptr && root->kind == NodeKind::File) {
+      // The file lists its unresolved identifiers after printing them
+      // among the declarations.
+      const AnyList& u = *reinterpret_cast<const AnyList*>(&static_cast<const File*>(root)->Unresolved);
+      unresolved_.init(static_cast<size_t>(u.len));
+      for (int32_t i = 0; i < u.len; ++i) unresolved_.add(u.data[i]);
+    }
     value_ptr(root);
     newline();
     flush();
@@ -156,36 +196,38 @@ class Dumper {
     n_ += len;
   }
 
-  /// Writes the prefix of a new line if the last byte was a line feed.
+  /// Writes the prefix of a new line if the last byte was a line feed: the
+  /// line number right-aligned in six columns, two blanks, the indentation.
   void begin() {
     if (!bol_) return;
     bol_ = false;
-    char num[24];
-    char* e = num + sizeof num;
-    char* p = e;
-    uint64_t v = static_cast<uint64_t>(line_);
-    do {
-      *--p = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
-    while (e - p < 6) *--p = ' ';
-    size_t numlen = static_cast<size_t>(e - p);
-    // Assemble "%6d  " followed by the indentation.
+    size_t first = kNumEnd - 6 < num_first_ ? kNumEnd - 6 : num_first_;
+    const char* p = num_ + first;
+    size_t numlen = kNumEnd + 2 - first;
     size_t ind = static_cast<size_t>(level_) * 3;
-    if (n_ + numlen + 2 + ind > kBufSize) flush();
-    if (numlen + 2 + ind > kBufSize) {
+    if (n_ + numlen + ind > kBufSize) flush();
+    if (numlen + ind > kBufSize) {
       bytes(p, numlen);
-      bytes("  ", 2);
       indent_slow(ind);
       return;
     }
     char* out = buf_.get() + n_;
     std::memcpy(out, p, numlen);
-    out[numlen] = ' ';
-    out[numlen + 1] = ' ';
     if (ind > indent_.size()) grow_indent(ind);
-    std::memcpy(out + numlen + 2, indent_.data(), ind);
-    n_ += numlen + 2 + ind;
+    std::memcpy(out + numlen, indent_.data(), ind);
+    n_ += numlen + ind;
+  }
+
+  /// Advances the decimal line number kept in num_.
+  void next_line_number() {
+    size_t i = kNumEnd - 1;
+    while (num_[i] == '9') num_[i--] = '0';
+    if (num_[i] == ' ') {
+      num_[i] = '1';
+      num_first_ = i;
+    } else {
+      ++num_[i];
+    }
   }
 
   void grow_indent(size_t ind) {
@@ -211,6 +253,7 @@ class Dumper {
     if (n_ + 1 > kBufSize) flush();
     buf_[n_++] = '\n';
     ++line_;
+    next_line_number();
     bol_ = true;
   }
 
@@ -270,6 +313,14 @@ class Dumper {
 
   // ---- values ----
 
+  bool maybe_shared(const Node* n) const {
+    if (kShare.v[static_cast<size_t>(n->kind)] || in_range_ > 0) return true;
+    if (n->kind != NodeKind::Ident) return false;
+    const Object* obj = static_cast<const Ident*>(n)->Obj;
+    return obj == nullptr || (obj->Decl_ != nullptr && obj->Decl_->kind == NodeKind::AssignStmt) ||
+           unresolved_.may_contain(n);
+  }
+
   /// A reference: "*" and the record, or a back-reference.
   void value_ptr(const Node* n) {
     if (err_ != 0) return;
@@ -278,7 +329,7 @@ class Dumper {
       return;
     }
     put("*", 1);
-    if (kShare.v[static_cast<size_t>(n->kind)]) {
+    if (maybe_shared(n)) {
       int64_t seen = seen_.find_or_insert(n, line_);
       if (seen >= 0) {
         put("(obj @ ", 7);
@@ -322,7 +373,12 @@ class Dumper {
       }
       put(f->name, std::strlen(f->name));
       put(": ", 2);
+      // The operands of a range clause (not its body) may be shared.
+      bool range_operand = n->kind == NodeKind::RangeStmt && f->kind == FieldKind::Node &&
+                           f->offset != offsetof(RangeStmt, Body);
+      in_range_ += range_operand;
       field(*f, fp);
+      in_range_ -= range_operand;
       newline();
       if (err_ != 0) break;
     }
@@ -415,6 +471,13 @@ class Dumper {
   int64_t line_ = 0;
   bool bol_ = true;
   int64_t level_ = 0;
+  int in_range_ = 0;  // depth of range-clause operands being printed
+  AddressFilter unresolved_;
+  // The line number in decimal, right-aligned before kNumEnd and followed by
+  // two blanks; digits start at num_first_.
+  static constexpr size_t kNumEnd = 22;
+  char num_[kNumEnd + 2];
+  size_t num_first_;
   std::string indent_;
   std::string scratch_;
   Pos last_pos_ = NoPos;

@@ -12,6 +12,11 @@ namespace gosyntax {
 /// through a fixed buffer; the first failing write ends the dump silently.
 /// Returns 0, or the errno of that write. Recursive with small frames: very
 /// deep trees need the large stack the parser runs on.
+///
+/// Back-references cover every record that parsing and resolution can make
+/// reachable twice (objects, declarations, imports, comment groups, the
+/// file's unresolved identifiers, range operands); a hand-built tree that
+/// shares other records gets them printed in full each time.
 int dump_tree(int fd, const FileSet& fset, const Node* root);
 
 }  // namespace gosyntax

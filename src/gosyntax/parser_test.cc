@@ -65,6 +65,17 @@ TEST(ParserTest, ErrorTextsMatchFixtures) {
   }
 }
 
+TEST(ParserTest, AllErrorsKeepsEveryErrorAndNeverStops) {
+  std::string src = "package p\n";
+  for (int i = 0; i < 14; i++) src += "var _ = a b; var _ = c d\n";
+  Parsed p;
+  parse(p, "x.go", src, AllErrors);
+  EXPECT_EQ(p.errors.size(), 28u);
+  Parsed q;
+  parse(q, "x.go", src);
+  EXPECT_EQ(q.errors.size(), 11u);  // one per line, then it stops
+}
+
 std::string repeat(std::string_view s, int n) {
   std::string out;
   out.reserve(s.size() * static_cast<size_t>(n));
