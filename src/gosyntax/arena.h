@@ -1,16 +1,100 @@
-// Bump allocator that owns every node of one syntax tree.
+// Bump allocator that owns every node of one syntax tree, and large buffers.
 #pragma once
+
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace gosyntax {
+
+/// Large buffers (big trees, the dump's output buffer, big tables) are mapped
+/// directly, 2 MiB aligned and marked for transparent huge pages: first-touch
+/// page faults otherwise cost more than building a large tree itself.
+inline constexpr size_t kHugePage = size_t{2} << 20;
+
+/// Maps at least size bytes (rounded up to whole huge pages); null on failure.
+inline void* map_large(size_t size, size_t* mapped) {
+  size = (size + kHugePage - 1) & ~(kHugePage - 1);
+  void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  uintptr_t tail = aligned + size;
+  uintptr_t end = start + size + kHugePage;
+  if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  *mapped = size;
+  return reinterpret_cast<void*>(aligned);
+}
+
+inline void unmap_large(void* p, size_t mapped) {
+  if (p != nullptr) munmap(p, mapped);
+}
+
+/// A zero-filled array of trivial values that owns its memory; large ones
+/// come from map_large.
+template <class T>
+class LargeArray {
+  static_assert(std::is_trivial_v<T>);
+
+ public:
+  LargeArray() = default;
+  explicit LargeArray(size_t n) { reset(n); }
+  LargeArray(const LargeArray&) = delete;
+  LargeArray& operator=(const LargeArray&) = delete;
+  LargeArray(LargeArray&& o) noexcept { swap(o); }
+  LargeArray& operator=(LargeArray&& o) noexcept {
+    swap(o);
+    return *this;
+  }
+  ~LargeArray() { release(); }
+
+  void reset(size_t n) {
+    release();
+    size_t bytes = n * sizeof(T);
+    if (bytes >= kHugePage / 2) p_ = static_cast<T*>(map_large(bytes, &mapped_));
+    if (p_ == nullptr) {
+      mapped_ = 0;
+      p_ = static_cast<T*>(std::calloc(n == 0 ? 1 : n, sizeof(T)));
+      if (p_ == nullptr) throw std::bad_alloc();
+    }
+    n_ = n;
+  }
+
+  T* data() const { return p_; }
+  size_t size() const { return n_; }
+  T& operator[](size_t i) const { return p_[i]; }
+
+ private:
+  void release() {
+    if (mapped_ != 0) {
+      unmap_large(p_, mapped_);
+    } else {
+      std::free(p_);
+    }
+    p_ = nullptr;
+    n_ = mapped_ = 0;
+  }
+  void swap(LargeArray& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+    std::swap(mapped_, o.mapped_);
+  }
+
+  T* p_ = nullptr;
+  size_t n_ = 0;
+  size_t mapped_ = 0;
+};
 
 /// Memory for trees: objects are carved from large blocks and released all
 /// at once when the arena dies. Only trivially destructible types belong here.
@@ -19,6 +103,22 @@ class Arena {
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
+  ~Arena() {
+    for (const Block& b : blocks_) {
+      if (b.mapped != 0) {
+        unmap_large(b.data, b.mapped);
+      } else {
+        std::free(b.data);
+      }
+    }
+  }
+
+  /// Announces that about `bytes` more will be allocated, so that they come
+  /// from one block (a huge-page one when large).
+  void reserve(size_t bytes) {
+    if (cur_ != nullptr && static_cast<size_t>(end_ - cur_) >= bytes) return;
+    grow(bytes);
+  }
 
   void* alloc(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(align - 1);
@@ -54,14 +154,33 @@ class Arena {
 
  private:
   void grow(size_t need) {
-    size_t size = need > kBlock ? need : kBlock;
-    blocks_.emplace_back(new char[size]);
-    cur_ = blocks_.back().get();
-    end_ = cur_ + size;
+    // Blocks double up to a bound, so that many small trees stay small and
+    // one large tree needs few blocks.
+    size_t size = next_block_;
+    if (next_block_ < kMaxBlock) next_block_ *= 2;
+    if (size < need) size = need;
+    Block b{nullptr, size, 0};
+    if (size >= kHugePage) b.data = static_cast<char*>(map_large(size, &b.mapped));
+    if (b.data == nullptr) {
+      b.data = static_cast<char*>(std::malloc(size));
+      b.mapped = 0;
+      if (b.data == nullptr) throw std::bad_alloc();
+    } else {
+      b.size = b.mapped;
+    }
+    blocks_.push_back(b);
+    cur_ = b.data;
+    end_ = cur_ + b.size;
   }
 
-  static constexpr size_t kBlock = 1 << 20;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct Block {
+    char* data;
+    size_t size;
+    size_t mapped;  // non-zero for blocks from map_large
+  };
+  static constexpr size_t kMaxBlock = size_t{8} << 20;
+  size_t next_block_ = 64 << 10;
+  std::vector<Block> blocks_;
   char* cur_ = nullptr;
   char* end_ = nullptr;
 };

@@ -7,8 +7,15 @@
 namespace gosyntax {
 namespace {
 
-#define F(T, go, kind, member, child, tn) \
-  FieldDesc{go, FieldKind::kind, static_cast<uint16_t>(offsetof(T, member)), child, tn}
+constexpr uint8_t len_of(const char* s) {
+  uint8_t n = 0;
+  while (s != nullptr && s[n] != 0) ++n;
+  return n;
+}
+
+#define F(T, go, kind, member, child, tn)                                                \
+  FieldDesc{go, FieldKind::kind, static_cast<uint16_t>(offsetof(T, member)), child, tn, \
+            len_of(go), len_of(tn)}
 
 const FieldDesc kCommentFields[] = {
     F(Comment, "Slash", Pos, Slash, false, nullptr),
@@ -318,7 +325,9 @@ const FieldDesc kObjectFields[] = {
 
 #undef F
 
-#define D(T) NodeDesc{"*ast." #T, k##T##Fields, sizeof(k##T##Fields) / sizeof(FieldDesc)}
+#define D(T)                                                                      \
+  NodeDesc{"*ast." #T, k##T##Fields, sizeof(k##T##Fields) / sizeof(FieldDesc), \
+           len_of("*ast." #T)}
 const NodeDesc kDescs[] = {
     D(Comment),
     D(CommentGroup),
@@ -379,6 +388,8 @@ const NodeDesc kDescs[] = {
 };
 #undef D
 
+// The scratch word lives in padding: nodes are no larger for it.
+static_assert(sizeof(Ident) == 40 && sizeof(BasicLit) == 40 && sizeof(Node) == 8);
 static_assert(sizeof(kDescs) / sizeof(NodeDesc) == static_cast<size_t>(NodeKind::kCount));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "gosyntax/token.h"
 
@@ -82,8 +83,24 @@ enum class NodeKind : uint8_t {
 
 struct Node {
   NodeKind kind;
+  /// Scratch word for one pass over the tree at a time (the dump notes here
+  /// where it printed a record); it sits in padding and costs no space.
+  mutable uint32_t mark = 0;
   explicit Node(NodeKind k) : kind(k) {}
 };
+
+// Marker types for the element type of interface-typed lists.
+struct Expr;
+struct Stmt;
+struct Decl;
+struct Spec;
+
+/// The element a list hands out: the node type itself, or Node for the
+/// interface-typed lists (expressions, statements, declarations, specs).
+template <class T>
+using ListElem = std::conditional_t<std::is_same_v<T, Expr> || std::is_same_v<T, Stmt> ||
+                                        std::is_same_v<T, Decl> || std::is_same_v<T, Spec>,
+                                    Node, T>;
 
 /// A list of nodes. A nil list (nonnil == false) differs from an empty one
 /// in the dump, as a nil slice differs from an empty slice in Go.
@@ -93,18 +110,12 @@ struct List {
   int32_t len = 0;
   bool nonnil = false;
 
-  T* operator[](int32_t i) const { return static_cast<T*>(data[i]); }
+  ListElem<T>* operator[](int32_t i) const { return static_cast<ListElem<T>*>(data[i]); }
   bool empty() const { return len == 0; }
 };
 
 /// Untyped list view used by the dump and the walk; same layout as List<T>.
 using AnyList = List<Node>;
-
-// Marker types for the element type of interface-typed lists.
-struct Expr;
-struct Stmt;
-struct Decl;
-struct Spec;
 
 enum class ObjKind : uint8_t { Bad, Pkg, Con, Typ, Var, Fun, Lbl };
 
@@ -593,12 +604,15 @@ struct FieldDesc {
   uint16_t offset;        // offsetof in the node struct
   bool child;             // visited by the walk
   const char* type_name;  // for lists and maps: "[]ast.Expr", ...
+  uint8_t name_len;
+  uint8_t type_name_len;
 };
 
 struct NodeDesc {
   const char* type_name;  // "*ast.Ident"
   const FieldDesc* fields;
   uint8_t count;
+  uint8_t type_name_len;
 };
 
 /// The description of a node kind's fields, in Go's declaration order.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gosyntax/arena.h"
 #include "gosyntax/quote.h"
 
 namespace gosyntax {
@@ -84,10 +85,11 @@ class AddressFilter {
 /// memory touched small.
 class SeenTable {
  public:
-  SeenTable() { rehash(1 << 14); }
+  SeenTable() = default;
 
   /// Returns the recorded line of p, or enters p with line and returns -1.
   int64_t find_or_insert(const void* p, int64_t line) {
+    if (keys_.size() == 0) rehash(1 << 10);
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     size_t i = slot(key);
     while (keys_[i] != 0) {
@@ -115,11 +117,11 @@ class SeenTable {
   }
 
   void rehash(size_t cap) {
-    std::unique_ptr<uintptr_t[]> old_keys = std::move(keys_);
-    std::unique_ptr<uint32_t[]> old_lines = std::move(lines_);
-    size_t old_cap = old_keys ? mask_ + 1 : 0;
-    keys_.reset(new uintptr_t[cap]());
-    lines_.reset(new uint32_t[cap]);
+    LargeArray<uintptr_t> old_keys = std::move(keys_);
+    LargeArray<uint32_t> old_lines = std::move(lines_);
+    size_t old_cap = old_keys.size();
+    keys_.reset(cap);
+    lines_.reset(cap);
     mask_ = cap - 1;
     shift_ = 64 - __builtin_ctzll(cap);
     for (size_t i = 0; i < old_cap; ++i) {
@@ -131,8 +133,8 @@ class SeenTable {
     }
   }
 
-  std::unique_ptr<uintptr_t[]> keys_;
-  std::unique_ptr<uint32_t[]> lines_;
+  LargeArray<uintptr_t> keys_;
+  LargeArray<uint32_t> lines_;
   std::vector<std::pair<uintptr_t, int64_t>> big_lines_;  // lines past 32 bits
   size_t mask_ = 0;
   int shift_ = 0;
@@ -141,7 +143,7 @@ class SeenTable {
 
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(new char[kBufSize]) {
+  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(kBufSize) {
     std::memset(num_, ' ', sizeof num_);
     num_[kNumEnd - 1] = '0';
     num_first_ = kNumEnd - 1;
@@ -158,6 +160,7 @@ class Dumper {
     value_ptr(root);
     newline();
     flush();
+    for (const Node* n : marked_) n->mark = 0;
     return err_;
   }
 
@@ -167,7 +170,7 @@ class Dumper {
   void flush() {
     size_t off = 0;
     while (off < n_ && err_ == 0) {
-      ssize_t w = ::write(fd_, buf_.get() + off, n_ - off);
+      ssize_t w = ::write(fd_, buf_.data() + off, n_ - off);
       if (w < 0) {
         if (errno == EINTR) continue;
         err_ = errno;
@@ -185,14 +188,14 @@ class Dumper {
     if (n_ + len > kBufSize) {
       flush();
       while (len > kBufSize && err_ == 0) {
-        std::memcpy(buf_.get(), p, kBufSize);
+        std::memcpy(buf_.data(), p, kBufSize);
         n_ = kBufSize;
         flush();
         p += kBufSize;
         len -= kBufSize;
       }
     }
-    std::memcpy(buf_.get() + n_, p, len);
+    std::memcpy(buf_.data() + n_, p, len);
     n_ += len;
   }
 
@@ -211,7 +214,7 @@ class Dumper {
       indent_slow(ind);
       return;
     }
-    char* out = buf_.get() + n_;
+    char* out = buf_.data() + n_;
     std::memcpy(out, p, numlen);
     if (ind > indent_.size()) grow_indent(ind);
     std::memcpy(out + numlen, indent_.data(), ind);
@@ -281,7 +284,7 @@ class Dumper {
     begin();
     if (plain) {
       if (n_ + s.size() + 2 <= kBufSize) {
-        char* out = buf_.get() + n_;
+        char* out = buf_.data() + n_;
         out[0] = '"';
         std::memcpy(out + 1, s.data(), s.size());
         out[s.size() + 1] = '"';
@@ -330,21 +333,31 @@ class Dumper {
     }
     put("*", 1);
     if (maybe_shared(n)) {
-      int64_t seen = seen_.find_or_insert(n, line_);
-      if (seen >= 0) {
+      // A record's mark holds the line where it was printed in full, plus
+      // one; lines past what a mark can hold go to the seen table.
+      uint32_t m = n->mark;
+      if (m != 0) {
         put("(obj @ ", 7);
-        put_int(seen);
+        put_int(m == kInTable ? seen_.find_or_insert(n, line_) : int64_t{m} - 1);
         put(")", 1);
         return;
       }
+      if (line_ < kInTable - 1) {
+        n->mark = static_cast<uint32_t>(line_ + 1);
+      } else {
+        n->mark = kInTable;
+        seen_.find_or_insert(n, line_);
+      }
+      marked_.push_back(n);
     }
     record(n);
   }
 
+  static constexpr uint32_t kInTable = UINT32_MAX;
+
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
-    const char* tn = d.type_name + 1;  // the reference wrote the "*"
-    put(tn, std::strlen(tn));
+    put(d.type_name + 1, d.type_name_len - 1u);  // value_ptr wrote the "*"
     put(" {", 2);
     ++level_;
     bool first = true;
@@ -371,7 +384,7 @@ class Dumper {
         newline();
         first = false;
       }
-      put(f->name, std::strlen(f->name));
+      put(f->name, f->name_len);
       put(": ", 2);
       // The operands of a range clause (not its body) may be shared.
       bool range_operand = n->kind == NodeKind::RangeStmt && f->kind == FieldKind::Node &&
@@ -465,7 +478,7 @@ class Dumper {
 
   int fd_;
   const FileSet& fset_;
-  std::unique_ptr<char[]> buf_;
+  LargeArray<char> buf_;
   size_t n_ = 0;
   int err_ = 0;
   int64_t line_ = 0;
@@ -483,6 +496,7 @@ class Dumper {
   Pos last_pos_ = NoPos;
   std::string pos_text_;
   SeenTable seen_;
+  std::vector<const Node*> marked_;
 };
 
 }  // namespace

@@ -505,6 +505,7 @@ File* Parser::parse_file() {
 File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
                  Arena& arena, ErrorList& errors) {
   SourceFile* sf = fset.add_file(filename, static_cast<int64_t>(src.size()));
+  arena.reserve(src.size() * 4);  // a tree takes about four times its source
   File* file = nullptr;
   try {
     parsing::Parser p(sf, src, mode, arena, errors);

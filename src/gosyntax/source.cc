@@ -15,43 +15,98 @@ std::string errno_text(int e) {
   return s;
 }
 
-bool read_file(const std::string& path, std::string* out, std::string* err) {
+namespace {
+
+int open_read(const std::string& path, std::string* err) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    *err = "open " + path + ": " + errno_text(errno);
-    return false;
-  }
-  out->clear();
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    out->reserve(static_cast<size_t>(st.st_size) + 1);
-  }
-  char buf[65536];
-  for (;;) {
-    size_t room = out->capacity() - out->size();
-    ssize_t n;
-    if (room >= sizeof buf) {
-      size_t old = out->size();
-      out->resize(old + room);
-      n = ::read(fd, out->data() + old, room);
-      out->resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
-    } else {
-      n = ::read(fd, buf, sizeof buf);
-      if (n > 0) out->append(buf, static_cast<size_t>(n));
-    }
+  if (fd < 0) *err = "open " + path + ": " + errno_text(errno);
+  return fd;
+}
+
+/// Reads into p[0..cap) until full or end of file; the count, or -1 (errno set).
+ssize_t read_full(int fd, char* p, size_t cap) {
+  size_t got = 0;
+  while (got < cap) {
+    ssize_t n = ::read(fd, p + got, cap - got);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
+      return -1;
+    }
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+/// Appends the rest of fd to out.
+bool read_rest(int fd, const std::string& path, std::string* out, std::string* err) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read_full(fd, buf, sizeof buf);
+    if (n < 0) {
       *err = "read " + path + ": " + errno_text(errno);
-      ::close(fd);
       return false;
     }
+    out->append(buf, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof buf) return true;
+  }
+}
+
+/// The size of a regular file, or 0 when unknown.
+size_t regular_size(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return static_cast<size_t>(st.st_size);
+  return 0;
+}
+
+}  // namespace
+
+bool read_file(const std::string& path, std::string* out, std::string* err) {
+  int fd = open_read(path, err);
+  if (fd < 0) return false;
+  out->clear();
+  out->reserve(regular_size(fd) + 1);
+  bool ok = read_rest(fd, path, out, err);
+  ::close(fd);
+  return ok;
+}
+
+bool read_file(const std::string& path, Arena& arena, std::string_view* out, std::string* err) {
+  int fd = open_read(path, err);
+  if (fd < 0) return false;
+  size_t size = regular_size(fd);
+  bool ok = true;
+  if (size > 0) {
+    arena.reserve(size * 5 + 4096);
+    char* p = arena.array<char>(size);
+    ssize_t n = read_full(fd, p, size);
+    if (n < 0) {
+      *err = "read " + path + ": " + errno_text(errno);
+      ok = false;
+    } else if (static_cast<size_t>(n) < size) {
+      *out = {p, static_cast<size_t>(n)};  // shrank meanwhile
+    } else {
+      // The file may have grown since it was measured.
+      std::string rest;
+      ok = read_rest(fd, path, &rest, err);
+      if (ok && rest.empty()) {
+        *out = {p, size};
+      } else if (ok) {
+        std::string all(p, size);
+        all += rest;
+        *out = arena.copy(all);
+      }
+    }
+  } else {
+    std::string all;
+    ok = read_rest(fd, path, &all, err);
+    if (ok) *out = arena.copy(all);
   }
   ::close(fd);
-  return true;
+  return ok;
 }
 
 }  // namespace gosyntax

@@ -20,10 +20,11 @@
 using namespace gosyntax;
 
 void doTypes() {
-  std::string src, err;
-  if (!read_file(def, &src, &err)) FATAL(err);
-  FileSet fset;
+  std::string err;
   Arena arena;
+  std::string_view src;
+  if (!read_file(def, arena, &src, &err)) FATAL(err);
+  FileSet fset;
   ErrorList errors;
   File* file = parse_file(fset, def, src, 0, arena, errors);
   if (!errors.empty()) FATAL(errors.text());
