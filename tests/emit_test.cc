@@ -72,19 +72,20 @@ std::vector<std::string> case_names() {
   return names;
 }
 
-class EmitCase : public testing::TestWithParam<std::string> {};
-
-TEST_P(EmitCase, MatchesReference) {
-  const fs::path src = kCases / GetParam();
+// One case; the fixture directories are listed when the test runs, so a new
+// directory needs no rebuild.
+void check_case(const std::string& name) {
+  SCOPED_TRACE(name);
+  const fs::path src = kCases / name;
   char tmpl[] = "/tmp/emit_test.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path tmp = tmpl;
   const fs::path work = tmp / "case";
   fs::create_directory(work);
   for (const auto& e : fs::directory_iterator(src)) {
-    std::string name = e.path().filename();
-    if (name == "args" || name.rfind("want.", 0) == 0) continue;
-    fs::copy(e.path(), work / name, fs::copy_options::recursive);
+    std::string entry = e.path().filename();
+    if (entry == "args" || entry.rfind("want.", 0) == 0) continue;
+    fs::copy(e.path(), work / entry, fs::copy_options::recursive);
   }
   std::vector<std::string> args = {"-d", "api.go", "-u", "impl", "-o", "out.go"};
   if (fs::exists(src / "args")) {
@@ -116,12 +117,11 @@ TEST_P(EmitCase, MatchesReference) {
   fs::remove_all(tmp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, EmitCase, testing::ValuesIn(case_names()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+TEST(Emit, ProjectsMatchReference) {
+  std::vector<std::string> names = case_names();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) check_case(name);
+}
 
 // A created output file gets 0666 less the process's file-creation mask.
 TEST(Emit, CreatedFileHonoursUmask) {

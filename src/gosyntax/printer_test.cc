@@ -31,27 +31,24 @@ std::vector<std::string> inputs() {
   return names;
 }
 
-class Golden : public testing::TestWithParam<std::string> {};
-
-TEST_P(Golden, MatchesReferenceFormatter) {
-  const fs::path base = fs::path(TESTDATA_DIR "/printer") / GetParam();
-  std::string out, err;
-  bool ok = format_source(slurp(base.string() + ".input"), &out, &err);
-  if (fs::exists(base.string() + ".golden")) {
-    ASSERT_TRUE(ok) << err;
-    EXPECT_EQ(out, slurp(base.string() + ".golden"));
-  } else {
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(err, slurp(base.string() + ".err"));
+// The inputs are listed when the test runs, so a new one needs no rebuild.
+TEST(Printer, MatchesReferenceFormatter) {
+  std::vector<std::string> names = inputs();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const fs::path base = fs::path(TESTDATA_DIR "/printer") / name;
+    std::string out, err;
+    bool ok = format_source(slurp(base.string() + ".input"), &out, &err);
+    if (fs::exists(base.string() + ".golden")) {
+      EXPECT_TRUE(ok) << err;
+      EXPECT_EQ(out, slurp(base.string() + ".golden"));
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(err, slurp(base.string() + ".err"));
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Printer, Golden, testing::ValuesIn(inputs()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
 
 // Formatting canonical text changes nothing.
 TEST(Printer, Idempotent) {

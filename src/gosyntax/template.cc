@@ -471,10 +471,12 @@ struct TemplateParser {
     switch (tok.typ) {
       case Item::Else: {
         next();
-        // "else if" chains into a nested if.
-        if (peek_non_space().typ == Item::If) {
+        // "else if" and "else with" leave the keyword for the enclosing
+        // control to take as a nested one.
+        Item after = peek_non_space().typ;
+        if (after == Item::If || after == Item::With) {
           TemplateNode* m = marker("else", tok.pos);
-          m->b = true;  // an else-if: the if follows
+          m->b = true;
           return m;
         }
         expect(Item::RightDelim, "else");
@@ -520,17 +522,19 @@ struct TemplateParser {
     n->list = item_list(&ender);
     if (type == NodeType::Range) --loops;
     if (ender->str == "else") {
-      if (ender->b && type != NodeType::Range) {
-        // {{else if ...}}: an if inside the else branch, sharing our {{end}}.
+      Item pending = ender->b ? peek_non_space().typ : Item::Error;
+      if ((type == NodeType::If && pending == Item::If) ||
+          (type == NodeType::With && pending == Item::With)) {
+        // {{else if ...}} is {{else}}{{if ...}}...{{end}}{{end}} with the
+        // inner {{end}} shared.
         TemplateNode* list = make(NodeType::List, ender->pos);
-        const Tok& kw = next_non_space();  // the "if"
-        list->nodes.push_back(control(type == NodeType::With ? NodeType::With : NodeType::If,
-                                      type == NodeType::With ? "with" : "if", kw.pos));
+        const Tok& kw = next_non_space();
+        list->nodes.push_back(control(type, context, kw.pos));
         n->else_list = list;
       } else {
-        if (ender->b) errorf(peek().line, "unexpected <if> in else");
+        int line = peek().line;
         n->else_list = item_list(&ender);
-        if (ender->str != "end") errorf(peek().line, "expected end; found {{else}}");
+        if (ender->str != "end") errorf(line, "expected end; found {{else}}");
       }
     }
     vars.resize(saved);

@@ -41,7 +41,6 @@ struct TemplateValue {
   const void* obj = nullptr;
   const RecordType* rtype = nullptr;
   const ListType* ltype = nullptr;
-  std::shared_ptr<std::string> owned;  // storage of texts the engine made
 
   static TemplateValue nil() { TemplateValue v; v.kind = Kind::Nil; return v; }
   static TemplateValue boolean(bool x) { TemplateValue v; v.kind = Kind::Bool; v.b = x; return v; }

@@ -72,6 +72,8 @@ TEST(Template, Expansions) {
       {"{{if eq .Type \"Server\" \"x\"}}yes{{end}}", "yes"},
       {"{{if not .Type}}a{{else if .Type}}b{{else}}c{{end}}", "b"},
       {"{{with .Type}}<{{.}}>{{end}}", "<Server>"},
+      {"{{with \"\"}}a{{else with .Type}}{{.}}{{end}}", "Server"},
+      {"{{if false}}a{{else if false}}b{{else if true}}c{{else}}d{{end}}", "c"},
       {"{{$x := .Type}}{{$x}}{{$x = \"q\\n\"}}{{$x}}", "Serverq\n"},
       {"a  {{- .Type -}}  \n b", "aServerb"},
       {"a{{/* note */}}b", "ab"},
@@ -112,6 +114,8 @@ TEST(Template, ParseErrors) {
       {"{{#}}", "template: foo:1: unrecognized character in action: U+0023 '#'"},
       {"{{range .Stuff}}{{else}}{{else}}{{end}}", "template: foo:1: expected end; found {{else}}"},
       {"{{break}}", "template: foo:1: {{break}} outside {{range}}"},
+      {"{{range .Stuff}}{{else if 1}}{{end}}", "template: foo:1: unexpected <if> in input"},
+      {"{{if 1}}{{else with 1}}{{end}}", "template: foo:1: unexpected <with> in input"},
       {"{{/* x", "template: foo:1: unclosed comment"},
   };
   for (const Case& c : cases) {

@@ -36,7 +36,8 @@ ORACLE = os.environ.get("ORACLE", "/work/shared/bin/oracle")
 EXPORTED = ["Location", "Range", "Hover", "TextEdit", "Ärger", "Δelta", "URI", "DocumentSymbol",
             "VeryLongTypeNameForAProtocolStructureThatGoesOnAndOn"]
 UNEXPORTED = ["int", "string", "error", "bool", "byte", "any", "float64", "uri", "ßtate", "_x"]
-QUALIFIED = ["context.Context", "json.RawMessage", "time.Duration", "io.Reader", "ünï.Cödé"]
+QUALIFIED = ["context.Context", "json.RawMessage", "time.Duration", "io.Reader", "ünï.Cödé",
+             "context.Context", "json.RawMessage", "time.Duration", "Wrapped.Inner"]
 PARAM_NAMES = ["ctx", "params", "p", "x", "_", "übung", "a1", "veryLongParameterNameThatKeepsGoing"]
 
 

@@ -1,0 +1,5 @@
+package protocol
+
+type Client interface {
+	Exit() error
+}
