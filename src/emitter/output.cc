@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "diag.h"
@@ -79,7 +80,15 @@ std::string expand(const par& root) {
   gosyntax::Template t;
   std::string err;
   if (!t.parse("foo", tmpl, &err)) FATAL(err);
+  // Room for the whole text up front: growing a large buffer step by step
+  // costs more in copies and fresh pages than the expansion itself.
+  size_t size = std::strlen(tmpl);
+  for (const Function* f : *root.Stuff) {
+    size += 2 * f->Name.size() + f->Internal.size() + f->Param.size() + f->Result.size() +
+            f->Invoke.size() + root.Type.size() + 64;
+  }
   std::string text;
+  text.reserve(size);
   if (!t.execute(TemplateValue::record(&root, &kPar), &text, &err)) FATAL(err);
   return text;
 }

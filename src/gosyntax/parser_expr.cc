@@ -257,15 +257,9 @@ Node* Parser::check_expr_or_type(Node* x) {
 Node* Parser::parse_primary_expr(Node* x) {
   if (x == nullptr) x = parse_operand();
   // Each step of the loop nests the result one level deeper.
-  int n = 0;
-  struct Undo {
-    Parser* p;
-    int* n;
-    ~Undo() { p->nest_lev_ -= *n; }
-  } undo{this, &n};
+  NestSteps steps(this);
   for (;;) {
-    n++;
-    inc_nest();
+    steps.step();
     switch (tok_) {
       case Token::PERIOD: {
         next();
@@ -400,15 +394,9 @@ Node* Parser::parse_unary_expr() {
 // BinaryExpr = Expression binary_op Expression .
 Node* Parser::parse_binary_expr(Node* x, int prec1) {
   if (x == nullptr) x = parse_unary_expr();
-  int n = 0;
-  struct Undo {
-    Parser* p;
-    int* n;
-    ~Undo() { p->nest_lev_ -= *n; }
-  } undo{this, &n};
+  NestSteps steps(this);
   for (;;) {
-    n++;
-    inc_nest();
+    steps.step();
     Token op = tok_;
     if (in_rhs_ && op == Token::ASSIGN) op = Token::EQL;
     int oprec = precedence(op);

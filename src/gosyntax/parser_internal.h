@@ -81,6 +81,18 @@ class Parser {
     explicit NestGuard(Parser* p) : p(p) { p->inc_nest(); }
     ~NestGuard() { p->nest_lev_--; }
   };
+  /// For loops whose every step nests the result one level deeper: the
+  /// levels are given back when the loop is left, however it is left.
+  struct NestSteps {
+    Parser* p;
+    int n = 0;
+    explicit NestSteps(Parser* p) : p(p) {}
+    ~NestSteps() { p->nest_lev_ -= n; }
+    void step() {
+      ++n;
+      p->inc_nest();
+    }
+  };
 
   // ---- Lists ----
   size_t mark() const { return scratch_.size(); }
