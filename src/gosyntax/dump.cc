@@ -150,6 +150,14 @@ class Dumper {
   }
 
   int run(const Node* root) {
+    // About one shared record per 16 bytes of source: room for them at once.
+    size_t guess = 1024;
+    if (root != nullptr && root->kind == NodeKind::File) {
+      if (const SourceFile* sf = fset_.file(static_cast<const File*>(root)->Package)) {
+        guess += static_cast<size_t>(sf->size()) / 16;
+      }
+    }
+    grow_marked(guess);
     if (root != nullptr && root->kind == NodeKind::File) {
       // The file lists its unresolved identifiers after printing them
       // among the declarations.
@@ -160,7 +168,7 @@ class Dumper {
     value_ptr(root);
     newline();
     flush();
-    for (const Node* n : marked_) n->mark = 0;
+    for (size_t i = 0; i < nmarked_; ++i) marked_[i]->mark = 0;
     return err_;
   }
 
@@ -309,7 +317,7 @@ class Dumper {
     if (p != last_pos_) {
       last_pos_ = p;
       pos_text_.clear();
-      fset_.position(p).append_to(pos_text_);
+      fset_.position(p, &line_hint_).append_to(pos_text_);
     }
     put(pos_text_);
   }
@@ -348,12 +356,19 @@ class Dumper {
         n->mark = kInTable;
         seen_.find_or_insert(n, line_);
       }
-      marked_.push_back(n);
+      if (nmarked_ == marked_.size()) grow_marked(2 * nmarked_);
+      marked_[nmarked_++] = n;
     }
     record(n);
   }
 
   static constexpr uint32_t kInTable = UINT32_MAX;
+
+  void grow_marked(size_t cap) {
+    LargeArray<const Node*> bigger(cap);
+    if (nmarked_ > 0) std::memcpy(bigger.data(), marked_.data(), nmarked_ * sizeof(const Node*));
+    marked_ = std::move(bigger);
+  }
 
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
@@ -496,7 +511,9 @@ class Dumper {
   Pos last_pos_ = NoPos;
   std::string pos_text_;
   SeenTable seen_;
-  std::vector<const Node*> marked_;
+  LargeArray<const Node*> marked_;  // records whose mark this dump set
+  size_t nmarked_ = 0;
+  int line_hint_ = 0;  // line table index of the position printed last
 };
 
 }  // namespace

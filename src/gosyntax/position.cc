@@ -78,6 +78,29 @@ int64_t SourceFile::offset(Pos p) const {
   return o;
 }
 
+Position SourceFile::position(Pos p, int* hint) const {
+  if (!infos_.empty() || p == NoPos) return position(p, true);
+  int64_t off = offset(p);
+  int n = static_cast<int>(lines_.size());
+  int i = *hint;
+  auto holds = [&](int k) { return k >= 0 && k < n && lines_[k] <= off && (k + 1 == n || off < lines_[k + 1]); };
+  if (!holds(i)) {
+    if (holds(i + 1)) {
+      ++i;
+    } else {
+      i = search(lines_, off, [](int64_t v) { return v; });
+      if (i < 0) return position(p, true);
+    }
+  }
+  *hint = i;
+  Position pos;
+  pos.Offset = off;
+  pos.Filename = name_;
+  pos.Line = i + 1;
+  pos.Column = static_cast<int>(off - lines_[i] + 1);
+  return pos;
+}
+
 Position SourceFile::position(Pos p, bool adjusted) const {
   Position pos;
   if (p == NoPos) return pos;
@@ -129,6 +152,12 @@ Position FileSet::position(Pos p) const {
   const SourceFile* f = file(p);
   if (f == nullptr) return Position{};
   return f->position(p, true);
+}
+
+Position FileSet::position(Pos p, int* hint) const {
+  const SourceFile* f = file(p);
+  if (f == nullptr) return Position{};
+  return f->position(p, hint);
 }
 
 }  // namespace gosyntax

@@ -50,6 +50,9 @@ class SourceFile {
   int64_t offset(Pos p) const;
   /// The position of p; honours line directives when adjusted.
   Position position(Pos p, bool adjusted = true) const;
+  /// The adjusted position of p, found quickly when positions are asked in
+  /// nearly increasing order: *hint keeps the index of the line found last.
+  Position position(Pos p, int* hint) const;
 
   int line_count() const { return static_cast<int>(lines_.size()); }
 
@@ -81,6 +84,8 @@ class FileSet {
   const SourceFile* file(Pos p) const;
   /// The adjusted position of p; an invalid Position for NoPos.
   Position position(Pos p) const;
+  /// As above, with a line hint (see SourceFile::position).
+  Position position(Pos p, int* hint) const;
 
  private:
   std::vector<std::unique_ptr<SourceFile>> files_;

@@ -1,5 +1,7 @@
 #include "gosyntax/resolver.h"
 
+#include "gosyntax/arena.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -17,6 +19,13 @@ struct ScopeTooDeep {
 class NameTable {
  public:
   NameTable() { rehash(1 << 12); }
+
+  /// Makes room for about n names without growing step by step.
+  void reserve(size_t n) {
+    size_t cap = mask_ + 1;
+    while (cap < 2 * n) cap *= 2;
+    if (cap > mask_ + 1) rehash(cap);
+  }
 
   uint32_t intern(std::string_view s) {
     uint64_t h = hash(s);
@@ -60,11 +69,11 @@ class NameTable {
   }
 
   void rehash(size_t cap) {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(cap, Slot{0, nullptr, 0, 0});
+    LargeArray<Slot> old = std::move(slots_);
+    slots_.reset(cap);  // zero-filled: every slot empty
     mask_ = cap - 1;
-    for (const Slot& sl : old) {
+    for (size_t k = 0; k < old.size(); ++k) {
+      const Slot& sl = old[k];
       if (sl.data == nullptr) continue;
       size_t i = sl.hash & mask_;
       while (slots_[i].data != nullptr) i = (i + 1) & mask_;
@@ -72,7 +81,7 @@ class NameTable {
     }
   }
 
-  std::vector<Slot> slots_;
+  LargeArray<Slot> slots_;
   size_t mask_ = 0;
   uint32_t count_ = 0;
 };
@@ -203,6 +212,8 @@ const Node* unparen(const Node* n) {
 class Resolver {
  public:
   explicit Resolver(Arena& arena) : arena_(arena) {}
+
+  void reserve_names(size_t n) { names_.reserve(n); }
 
   void run(File* file) {
     for (int32_t i = 0; i < file->Decls.len; ++i) walk(file->Decls.data[i]);
@@ -681,6 +692,8 @@ class Resolver {
 bool resolve_file(File* file, Arena& arena, Pos* error_pos) {
   if (file == nullptr) return true;
   Resolver r(arena);
+  // Declarations bring a few names each (a type and its fields, say).
+  r.reserve_names(static_cast<size_t>(file->Decls.len) * 6);
   try {
     r.run(file);
   } catch (const ScopeTooDeep& e) {
