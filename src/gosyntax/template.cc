@@ -703,34 +703,6 @@ struct TemplateParser {
       if (name == k) return true;
     return false;
   }
-
-  static bool unquote(std::string_view q, std::string* out) {
-    if (q.front() == '`') {
-      *out = q.substr(1, q.size() - 2);
-      return true;
-    }
-    for (size_t i = 1; i + 1 < q.size(); ++i) {
-      char c = q[i];
-      if (c != '\\') {
-        *out += c;
-        continue;
-      }
-      if (++i >= q.size() - 1) return false;
-      switch (q[i]) {
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case 'r': *out += '\r'; break;
-        case 'a': *out += '\a'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
-        case 'v': *out += '\v'; break;
-        case '\\': *out += '\\'; break;
-        case '"': *out += '"'; break;
-        default: return false;
-      }
-    }
-    return true;
-  }
 };
 
 Template::Template() = default;
