@@ -96,12 +96,8 @@ void append_rune(std::string& out, char32_t r) {
 }
 
 bool is_exported(std::string_view name) {
-  if (name.empty()) return false;
-  unsigned char c = static_cast<unsigned char>(name[0]);
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
-  auto [r, w] = decode_rune(name);
-  if (r == 0xFFFD && w == 1) return false;
-  return is_upper(r);
+  // An empty name or an invalid byte decodes as U+FFFD, which is not upper case.
+  return is_upper(decode_rune(name).first);
 }
 
 }  // namespace gosyntax
