@@ -914,13 +914,11 @@ scan_again:
         tok = Token::TILDE;
         break;
       default: {
+        int64_t start = file_->offset(pos);
         // next() already reported a misplaced byte order mark.
-        if (ch != kBOM) {
-          error(file_->offset(pos), "illegal character " + format_U(ch));
-        }
+        if (ch != kBOM) error(start, "illegal character " + format_U(ch));
         insert_semi = insert_semi_;  // keep the pending newline state
         tok = Token::ILLEGAL;
-        int64_t start = file_->offset(pos);
         if (ch == 0xFFFD && offset_ - start == 1) {
           lit = "\xEF\xBF\xBD";  // an invalid byte reads as U+FFFD
         } else {
