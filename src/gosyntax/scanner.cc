@@ -218,37 +218,31 @@ inline void Scanner::next() {
 }
 
 void Scanner::next_slow() {
-  int64_t size = static_cast<int64_t>(src_.size());
-  if (rd_offset_ < size) {
-    offset_ = rd_offset_;
-    if (ch_ == '\n') {
-      line_offset_ = offset_;
-      file_->add_line(offset_);
-    }
-    int32_t r = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
-    int w = 1;
-    if (r == 0) {
-      error(offset_, "illegal character NUL");
-    } else if (r >= 0x80) {
-      auto [dr, dw] = decode_rune(src_.substr(static_cast<size_t>(rd_offset_)));
-      r = static_cast<int32_t>(dr);
-      w = dw;
-      if (r == 0xFFFD && w == 1) {
-        error(offset_, "illegal UTF-8 encoding");
-      } else if (r == kBOM && offset_ > 0) {
-        error(offset_, "illegal byte order mark");
-      }
-    }
-    rd_offset_ += w;
-    ch_ = r;
-  } else {
-    offset_ = size;
-    if (ch_ == '\n') {
-      line_offset_ = offset_;
-      file_->add_line(offset_);
-    }
-    ch_ = kEOF;
+  offset_ = rd_offset_;  // never beyond the end of src_
+  if (ch_ == '\n') {
+    line_offset_ = offset_;
+    file_->add_line(offset_);
   }
+  if (rd_offset_ >= static_cast<int64_t>(src_.size())) {
+    ch_ = kEOF;
+    return;
+  }
+  int32_t r = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
+  int w = 1;
+  if (r == 0) {
+    error(offset_, "illegal character NUL");
+  } else if (r >= 0x80) {
+    auto [dr, dw] = decode_rune(src_.substr(static_cast<size_t>(rd_offset_)));
+    r = static_cast<int32_t>(dr);
+    w = dw;
+    if (r == 0xFFFD && w == 1) {
+      error(offset_, "illegal UTF-8 encoding");
+    } else if (r == kBOM && offset_ > 0) {
+      error(offset_, "illegal byte order mark");
+    }
+  }
+  rd_offset_ += w;
+  ch_ = r;
 }
 
 // Moves over the plain bytes that follow ch_ (ch_ itself must not be a
