@@ -5,6 +5,8 @@
 #include <cstring>
 #include <deque>
 
+#include "gosyntax/quote.h"
+
 namespace gosyntax {
 
 namespace {
@@ -161,12 +163,16 @@ class Lexer {
     while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
   }
 
+  // A blank, then a trimming right delimiter: " -}}".
+  bool at_trim_right_delim() const {
+    return pos_ + 3 < text_.size() && is_space(text_[pos_]) && text_.compare(pos_ + 1, 3, "-}}") == 0;
+  }
+
   void lex_inside() {
     int parens = 0;
     for (;;) {
       // Right delimiter, possibly with a trim marker.
-      if (text_.substr(pos_, 4) == " -}}" || text_.substr(pos_, 4) == "\t-}}" ||
-          text_.substr(pos_, 4) == "\n-}}" || text_.substr(pos_, 4) == "\r-}}") {
+      if (at_trim_right_delim()) {
         emit(Item::Space, pos_, pos_ + 1);
         emit(Item::RightDelim, pos_ + 2, pos_ + 4);
         pos_ += 4;
@@ -184,10 +190,7 @@ class Lexer {
       char c = text_[pos_];
       size_t start = pos_;
       if (is_space(c)) {
-        while (pos_ < text_.size() && is_space(text_[pos_]) &&
-               text_.substr(pos_, 4) != " -}}" && text_.substr(pos_, 4) != "\t-}}" &&
-               text_.substr(pos_, 4) != "\n-}}" && text_.substr(pos_, 4) != "\r-}}")
-          ++pos_;
+        while (pos_ < text_.size() && is_space(text_[pos_]) && !at_trim_right_delim()) ++pos_;
         emit(Item::Space, start, pos_);
       } else if (c == '=') {
         emit(Item::Assign, start, ++pos_);
@@ -356,19 +359,9 @@ std::string item_string(const Tok& t) {
       return "<" + std::string(t.val) + ">";
     default: break;
   }
-  // Go's %q (and %.10q... for long values); the values here are plain ASCII
-  // most of the time, so only the common escapes are spelled out.
-  std::string_view v = t.val;
-  bool cut = v.size() > 10;
-  if (cut) v = v.substr(0, 10);
-  std::string s = "\"";
-  for (char c : v) {
-    if (c == '"' || c == '\\') s += '\\', s += c;
-    else if (c == '\n') s += "\\n";
-    else if (c == '\t') s += "\\t";
-    else s += c;
-  }
-  s += '"';
+  // Go's %q, and %.10q... for long values.
+  bool cut = t.val.size() > 10;
+  std::string s = quote(cut ? t.val.substr(0, 10) : t.val);
   if (cut) s += "...";
   return s;
 }
@@ -709,34 +702,6 @@ struct TemplateParser {
     for (const char* k : kNames)
       if (name == k) return true;
     return false;
-  }
-
-  static bool unquote(std::string_view q, std::string* out) {
-    if (q.front() == '`') {
-      *out = q.substr(1, q.size() - 2);
-      return true;
-    }
-    for (size_t i = 1; i + 1 < q.size(); ++i) {
-      char c = q[i];
-      if (c != '\\') {
-        *out += c;
-        continue;
-      }
-      if (++i >= q.size() - 1) return false;
-      switch (q[i]) {
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case 'r': *out += '\r'; break;
-        case 'a': *out += '\a'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
-        case 'v': *out += '\v'; break;
-        case '\\': *out += '\\'; break;
-        case '"': *out += '"'; break;
-        default: return false;
-      }
-    }
-    return true;
   }
 };
 
