@@ -1,20 +1,13 @@
 // The command line of the built binary: what reaches standard error and
 // standard output, the exit status, and that nothing is written when the
 // run stops before the phases.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "project_runner.h"
 
 namespace {
 
@@ -92,50 +85,16 @@ std::vector<Case> cases() {
   };
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string slurp(const fs::path& p) { return projtest::slurp(p).value_or(""); }
 
-struct Outcome {
-  std::string out, err;
-  int status;
-};
-
-// Runs the binary with the given argument zero in dir, standard output and
-// standard error going to files beside dir.
-Outcome runBinary(const Case& c, const fs::path& dir) {
-  std::vector<std::string> args = {c.arg0};
+// Runs the binary with the case's argument zero and arguments in dir.
+projtest::RunResult runBinary(const Case& c, const fs::path& dir) {
+  std::vector<std::string> args;
   for (std::string a : c.args) {
     if (size_t at = a.find('@'); at != std::string::npos) a.replace(at, 1, kProject);
     args.push_back(a);
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const fs::path outFile = dir.parent_path() / "stdout", errFile = dir.parent_path() / "stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid;
-  Outcome r{"", "", -1};
-  int rc = posix_spawn(&pid, STUBSMITH_BIN, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    r.err = "cannot start " STUBSMITH_BIN;
-    return r;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(outFile);
-  r.err = slurp(errFile);
-  return r;
+  return projtest::runStubsmith(args, dir, c.arg0);
 }
 
 class CommandLine : public testing::TestWithParam<Case> {};
@@ -147,7 +106,7 @@ TEST_P(CommandLine, StderrAndExitStatus) {
   const fs::path base = tmpl, dir = base / "run";
   fs::create_directory(dir);
 
-  Outcome r = runBinary(c, dir);
+  projtest::RunResult r = runBinary(c, dir);
 
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.out, "");

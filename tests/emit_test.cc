@@ -4,23 +4,18 @@
 // a line; default -d api.go -u impl -o out.go) and an "out.go" that exists
 // before the run, and the expected want.go (absent: no file is made),
 // want.stderr (the message without its "file:line: " prefix) and want.status.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "project_runner.h"
 
 namespace {
 
@@ -28,41 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kCases = TESTDATA_DIR "/emit";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  std::string err;
-  int status = -1;
-};
-
-// Runs the binary in dir with args; standard error is collected in a file.
-Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
-  fs::path errfile = dir.parent_path() / "stderr";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  posix_spawn_file_actions_addopen(&fa, 2, errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> argv_s = {STUBSMITH_BIN};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  Outcome r;
-  if (posix_spawn(&pid, STUBSMITH_BIN, &fa, nullptr, argv.data(), environ) != 0) return r;
-  posix_spawn_file_actions_destroy(&fa);
-  int ws = 0;
-  waitpid(pid, &ws, 0);
-  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  r.err = slurp(errfile);
-  return r;
-}
+std::string slurp(const fs::path& p) { return projtest::slurp(p).value_or(""); }
 
 std::vector<std::string> case_names() {
   std::vector<std::string> names;
@@ -95,7 +56,7 @@ void check_case(const std::string& name) {
       if (!line.empty()) args.push_back(line);
   }
 
-  Outcome r = run(work, args);
+  projtest::RunResult r = projtest::runStubsmith(args, work);
 
   EXPECT_EQ(r.status, std::stoi(slurp(src / "want.status")));
   // Our diagnostic names our own source file and line; the message must match.
@@ -130,7 +91,8 @@ TEST(Emit, CreatedFileHonoursUmask) {
   const fs::path tmp = tmpl;
   fs::copy(kCases / "no-methods", tmp / "case", fs::copy_options::recursive);
   mode_t old = umask(027);
-  Outcome r = run(tmp / "case", {"-d", "api.go", "-u", "impl", "-o", "fresh.go"});
+  projtest::RunResult r =
+      projtest::runStubsmith({"-d", "api.go", "-u", "impl", "-o", "fresh.go"}, tmp / "case");
   umask(old);
   EXPECT_EQ(r.status, 0) << r.err;
   struct stat st;
@@ -148,8 +110,9 @@ TEST(Emit, ExampleProjectReproducesCommittedStubs) {
   const fs::path tmp = tmpl;
   fs::copy(example, tmp / "langserver", fs::copy_options::recursive);
   const fs::path stubs = tmp / "langserver/lspimpl/stubs.go";
-  Outcome r = run(tmp / "langserver/lspimpl",
-                  {"-d", "../internal/lsp/protocol/server.go", "-u", ".", "-o", "stubs.go"});
+  projtest::RunResult r = projtest::runStubsmith(
+      {"-d", "../internal/lsp/protocol/server.go", "-u", ".", "-o", "stubs.go"},
+      tmp / "langserver/lspimpl");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string want = slurp(example / "lspimpl/stubs.go");

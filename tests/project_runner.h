@@ -81,19 +81,23 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-/// Runs the binary with argument zero "stubsmith" in cwd.
-inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd) {
+/// Runs the binary in cwd with the given argument zero and standard input
+/// from /dev/null; standard output and standard error are collected.
+inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd,
+                              const std::string& arg0 = "stubsmith") {
   TempDir io;
   fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
   pid_t pid = fork();
   if (pid == 0) {
+    int i = open("/dev/null", O_RDONLY);
     int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    if (i < 0 || o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(i, 0);
     dup2(o, 1);
     dup2(e, 2);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("stubsmith"));
+    argv.push_back(const_cast<char*>(arg0.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(STUBSMITH_BIN, argv.data());

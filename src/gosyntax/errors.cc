@@ -1,7 +1,6 @@
 #include "gosyntax/errors.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace gosyntax {
 
@@ -31,11 +30,8 @@ std::string ErrorList::text() const {
   if (list.empty()) return "";
   std::string s = list.front().str();
   if (list.size() > 1) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, list.size() - 1);
-    (void)ec;
     s += " (and ";
-    s.append(buf, end);
+    s += std::to_string(list.size() - 1);
     s += " more errors)";
   }
   return s;

@@ -22,6 +22,10 @@ int search(const std::vector<T>& v, int64_t x, Key key) {
   return static_cast<int>(it - v.begin()) - 1;
 }
 
+int search(const std::vector<int64_t>& v, int64_t x) {
+  return static_cast<int>(std::upper_bound(v.begin(), v.end(), x) - v.begin()) - 1;
+}
+
 }  // namespace
 
 void Position::append_to(std::string& out) const {
@@ -84,21 +88,9 @@ Position SourceFile::position(Pos p, int* hint) const {
   int n = static_cast<int>(lines_.size());
   int i = *hint;
   auto holds = [&](int k) { return k >= 0 && k < n && lines_[k] <= off && (k + 1 == n || off < lines_[k + 1]); };
-  if (!holds(i)) {
-    if (holds(i + 1)) {
-      ++i;
-    } else {
-      i = search(lines_, off, [](int64_t v) { return v; });
-      if (i < 0) return position(p, true);
-    }
-  }
+  if (!holds(i)) i = holds(i + 1) ? i + 1 : search(lines_, off);  // lines_[0] is 0: i >= 0
   *hint = i;
-  Position pos;
-  pos.Offset = off;
-  pos.Filename = name_;
-  pos.Line = i + 1;
-  pos.Column = static_cast<int>(off - lines_[i] + 1);
-  return pos;
+  return Position{name_, off, i + 1, static_cast<int>(off - lines_[i] + 1)};
 }
 
 Position SourceFile::position(Pos p, bool adjusted) const {
@@ -107,17 +99,15 @@ Position SourceFile::position(Pos p, bool adjusted) const {
   int64_t off = offset(p);
   pos.Offset = off;
   pos.Filename = name_;
-  int i = search(lines_, off, [](int64_t v) { return v; });
-  if (i >= 0) {
-    pos.Line = i + 1;
-    pos.Column = static_cast<int>(off - lines_[i] + 1);
-  }
+  int i = search(lines_, off);  // lines_[0] is 0: i >= 0
+  pos.Line = i + 1;
+  pos.Column = static_cast<int>(off - lines_[i] + 1);
   if (adjusted && !infos_.empty()) {
     int j = search(infos_, off, [](const LineInfo& l) { return l.offset; });
     if (j >= 0) {
       const LineInfo& alt = infos_[j];
       pos.Filename = alt.filename;
-      int k = search(lines_, alt.offset, [](int64_t v) { return v; });
+      int k = search(lines_, alt.offset);
       if (k >= 0) {
         int d = pos.Line - (k + 1);
         pos.Line = alt.line + d;

@@ -63,82 +63,12 @@ class Printer {
   int indent_ = 0;
 };
 
-Pos decl_pos(const Node* d) {
-  switch (d->kind) {
-    case NodeKind::GenDecl: return static_cast<const GenDecl*>(d)->TokPos;
-    case NodeKind::FuncDecl: {
-      const FuncDecl* f = static_cast<const FuncDecl*>(d);
-      return f->Type && f->Type->Func ? f->Type->Func : f->Name->NamePos;
-    }
-    case NodeKind::BadDecl: return static_cast<const BadDecl*>(d)->From;
-    default: return NoPos;
-  }
-}
-
-// The position just past the last byte of a node, for the shapes printed here.
-Pos end_of(const Node* n);
-
-Pos end_of_list_last(const Node* const* data, int32_t len, Pos fallback) {
-  return len > 0 ? end_of(data[len - 1]) : fallback;
-}
-
-Pos end_of(const Node* n) {
-  switch (n->kind) {
-    case NodeKind::Ident: {
-      auto* x = static_cast<const Ident*>(n);
-      return x->NamePos + static_cast<Pos>(x->Name.size());
-    }
-    case NodeKind::BasicLit: {
-      auto* x = static_cast<const BasicLit*>(n);
-      return x->ValuePos + static_cast<Pos>(x->Value.size());
-    }
-    case NodeKind::SelectorExpr: return end_of(static_cast<const SelectorExpr*>(n)->Sel);
-    case NodeKind::StarExpr: return end_of(static_cast<const StarExpr*>(n)->X);
-    case NodeKind::UnaryExpr: return end_of(static_cast<const UnaryExpr*>(n)->X);
-    case NodeKind::ParenExpr: return static_cast<const ParenExpr*>(n)->Rparen + 1;
-    case NodeKind::CallExpr: return static_cast<const CallExpr*>(n)->Rparen + 1;
-    case NodeKind::ArrayType: return end_of(static_cast<const ArrayType*>(n)->Elt);
-    case NodeKind::MapType: return end_of(static_cast<const MapType*>(n)->Value);
-    case NodeKind::ChanType: return end_of(static_cast<const ChanType*>(n)->Value);
-    case NodeKind::Ellipsis: {
-      auto* x = static_cast<const Ellipsis*>(n);
-      return x->Elt ? end_of(x->Elt) : x->Ellipsis_ + 3;
-    }
-    case NodeKind::InterfaceType: return static_cast<const InterfaceType*>(n)->Methods->Closing + 1;
-    case NodeKind::StructType: return static_cast<const StructType*>(n)->Fields->Closing + 1;
-    case NodeKind::FuncType: {
-      auto* x = static_cast<const FuncType*>(n);
-      if (x->Results) {
-        if (x->Results->Closing) return x->Results->Closing + 1;
-        return end_of_list_last(x->Results->List_.data, x->Results->List_.len, NoPos);
-      }
-      return x->Params->Closing + 1;
-    }
-    case NodeKind::BlockStmt: return static_cast<const BlockStmt*>(n)->Rbrace + 1;
-    case NodeKind::FuncDecl: {
-      auto* x = static_cast<const FuncDecl*>(n);
-      return x->Body ? end_of(x->Body) : end_of(x->Type);
-    }
-    case NodeKind::ImportSpec: {
-      auto* x = static_cast<const ImportSpec*>(n);
-      return x->EndPos ? x->EndPos : end_of(x->Path);
-    }
-    case NodeKind::GenDecl: {
-      auto* x = static_cast<const GenDecl*>(n);
-      if (x->Rparen) return x->Rparen + 1;
-      return end_of_list_last(x->Specs.data, x->Specs.len, x->TokPos + 6);
-    }
-    case NodeKind::Field: {
-      auto* x = static_cast<const Field*>(n);
-      return end_of(x->Type);
-    }
-    default: return NoPos;
-  }
-}
-
-Pos comment_end(const CommentGroup* g) {
-  const Comment* c = g->List_[g->List_.len - 1];
-  return c->Slash + static_cast<Pos>(c->Text.size());
+// The keyword of a top-level declaration; a run of declarations with the
+// same keyword is not set apart by empty lines.
+Token decl_tok(const Node* d) {
+  if (d->kind == NodeKind::FuncDecl) return Token::FUNC;
+  if (d->kind == NodeKind::GenDecl) return static_cast<const GenDecl*>(d)->Tok;
+  return Token::ILLEGAL;
 }
 
 // Doc comments made of line comments only are rewritten by gofmt into a
@@ -169,10 +99,10 @@ void Printer::print_file(const File* f) {
     const Node* node;  // a CommentGroup, a declaration, or the File (package clause)
   };
   std::vector<Element> elems;
-  elems.push_back({f->Package, end_of(f->Name), f});
+  elems.push_back({f->Package, node_end(f->Name), f});
   for (int32_t i = 0; i < f->Decls.len; ++i) {
     const Node* d = f->Decls.data[i];
-    elems.push_back({decl_pos(d), end_of(d), d});
+    elems.push_back({node_pos(d), node_end(d), d});
   }
   std::unordered_set<const CommentGroup*> docs = {f->Doc};
   for (int32_t i = 0; i < f->Decls.len; ++i) {
@@ -193,7 +123,7 @@ void Printer::print_file(const File* f) {
     for (int32_t k = 1; k < g->List_.len; ++k)
       if (line(g->List_[k]->Slash) == line(g->List_[k - 1]->Slash))
         refuse(g->List_[k]->Slash, "two comments on one line");
-    elems.push_back({start, comment_end(g), g});
+    elems.push_back({start, node_end(g), g});
   }
   std::stable_sort(elems.begin(), elems.end(),
                    [](const Element& a, const Element& b) { return a.start < b.start; });
@@ -220,10 +150,7 @@ void Printer::print_file(const File* f) {
       if (comment && !after_comment) {
         min = 2;
       } else if (!comment && !after_comment) {
-        Token tok = e.node->kind == NodeKind::FuncDecl ? Token::FUNC
-                    : e.node->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(e.node)->Tok
-                                                         : Token::ILLEGAL;
-        if (tok != prev_tok) min = 2;
+        if (decl_tok(e.node) != prev_tok) min = 2;
       }
       newlines(clamp_newlines(gap, min));
     }
@@ -250,9 +177,7 @@ void Printer::print_file(const File* f) {
       }
       default:
         decl(e.node);
-        prev_tok = e.node->kind == NodeKind::FuncDecl ? Token::FUNC
-                   : e.node->kind == NodeKind::GenDecl ? static_cast<const GenDecl*>(e.node)->Tok
-                                                        : Token::ILLEGAL;
+        prev_tok = decl_tok(e.node);
         break;
     }
   }
@@ -263,7 +188,7 @@ void Printer::decl(const Node* d) {
   if (d->kind == NodeKind::FuncDecl) return func_decl(static_cast<const FuncDecl*>(d));
   if (d->kind == NodeKind::GenDecl && static_cast<const GenDecl*>(d)->Tok == Token::IMPORT)
     return import_decl(static_cast<const GenDecl*>(d));
-  refuse(decl_pos(d), "declaration");
+  refuse(node_pos(d), "declaration");
 }
 
 // Import paths are sorted within each run of specs on adjacent lines.
@@ -289,7 +214,7 @@ void Printer::import_decl(const GenDecl* d) {
   // Runs of specs on consecutive lines.
   std::vector<int> gaps(specs.size(), 0);  // newlines before each spec
   for (size_t i = 1; i < specs.size(); ++i)
-    gaps[i] = clamp_newlines(line(specs[i]->Path->ValuePos) - line(end_of(specs[i - 1]) - 1), 1);
+    gaps[i] = clamp_newlines(line(specs[i]->Path->ValuePos) - line(node_end(specs[i - 1]) - 1), 1);
   for (size_t i = 0; i < specs.size();) {
     size_t j = i + 1;
     while (j < specs.size() && gaps[j] == 1) ++j;
@@ -380,11 +305,7 @@ void Printer::block(const BlockStmt* b) {
     newlines(clamp_newlines(line(p) - line(prev_end - 1), 1));
     indent();
     stmt(s);
-    prev_end = s->kind == NodeKind::ReturnStmt
-                   ? end_of_list_last(static_cast<const ReturnStmt*>(s)->Results.data,
-                                      static_cast<const ReturnStmt*>(s)->Results.len,
-                                      static_cast<const ReturnStmt*>(s)->Return + 6)
-                   : end_of(static_cast<const ExprStmt*>(s)->X);
+    prev_end = node_end(s);
   }
   indent_--;
   newlines(clamp_newlines(line(b->Rbrace) - line(prev_end - 1), 1));
@@ -397,7 +318,7 @@ void Printer::stmt(const Node* s) {
     case NodeKind::ReturnStmt: {
       auto* r = static_cast<const ReturnStmt*>(s);
       out_ += "return";
-      if (r->Results.len > 0 && line(r->Return) != line(end_of(r->Results.data[r->Results.len - 1]) - 1))
+      if (r->Results.len > 0 && line(r->Return) != line(node_end(r) - 1))
         refuse(r->Return, "result list spanning lines");
       if (r->Results.len > 0) {
         out_ += ' ';

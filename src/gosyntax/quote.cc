@@ -1,5 +1,7 @@
 #include "gosyntax/quote.h"
 
+#include <cstdint>
+
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {
@@ -84,6 +86,94 @@ std::string quote(std::string_view s) {
   std::string out;
   append_quoted(out, s);
   return out;
+}
+
+bool unquote(std::string_view lit, std::string* out) {
+  out->clear();
+  if (lit.size() < 2) return false;
+  if (lit.front() == '`') {
+    if (lit.back() != '`') return false;
+    std::string_view body = lit.substr(1, lit.size() - 2);
+    if (body.find('`') != std::string_view::npos) return false;
+    for (char c : body)
+      if (c != '\r') out->push_back(c);
+    return true;
+  }
+  if (lit.front() != '"' || lit.back() != '"') return false;
+  std::string_view s = lit.substr(1, lit.size() - 2);
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '"' || c == '\n') return false;
+    if (c != '\\') {
+      out->push_back(c);
+      i++;
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    char e = s[i++];
+    switch (e) {
+      case 'a': out->push_back('\a'); break;
+      case 'b': out->push_back('\b'); break;
+      case 'f': out->push_back('\f'); break;
+      case 'n': out->push_back('\n'); break;
+      case 'r': out->push_back('\r'); break;
+      case 't': out->push_back('\t'); break;
+      case 'v': out->push_back('\v'); break;
+      case '\\': out->push_back('\\'); break;
+      case '"': out->push_back('"'); break;
+      case 'x': case 'u': case 'U': {
+        int n = e == 'x' ? 2 : e == 'u' ? 4 : 8;
+        if (i + static_cast<size_t>(n) > s.size()) return false;
+        uint32_t v = 0;
+        for (int k = 0; k < n; k++) {
+          int h = hex(s[i + static_cast<size_t>(k)]);
+          if (h < 0) return false;
+          v = v << 4 | static_cast<uint32_t>(h);
+        }
+        i += static_cast<size_t>(n);
+        if (e == 'x') {
+          out->push_back(static_cast<char>(v));
+          break;
+        }
+        if (v > 0x10FFFF || (v >= 0xD800 && v < 0xE000)) return false;
+        if (v < 0x80) {
+          out->push_back(static_cast<char>(v));
+        } else if (v < 0x800) {
+          out->push_back(static_cast<char>(0xC0 | v >> 6));
+          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+          out->push_back(static_cast<char>(0xE0 | v >> 12));
+          out->push_back(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
+          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        } else {
+          out->push_back(static_cast<char>(0xF0 | v >> 18));
+          out->push_back(static_cast<char>(0x80 | (v >> 12 & 0x3F)));
+          out->push_back(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
+          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        }
+        break;
+      }
+      default: {
+        if (e < '0' || e > '7' || i + 2 > s.size()) return false;
+        uint32_t v = static_cast<uint32_t>(e - '0');
+        for (int k = 0; k < 2; k++) {
+          char d = s[i++];
+          if (d < '0' || d > '7') return false;
+          v = v << 3 | static_cast<uint32_t>(d - '0');
+        }
+        if (v > 255) return false;
+        out->push_back(static_cast<char>(v));
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace gosyntax

@@ -10,4 +10,8 @@ namespace gosyntax {
 void append_quoted(std::string& out, std::string_view s);
 std::string quote(std::string_view s);
 
+/// Sets *out to the value of a Go string literal, quoted or raw
+/// (strconv.Unquote); false when lit is not one.
+bool unquote(std::string_view lit, std::string* out);
+
 }  // namespace gosyntax

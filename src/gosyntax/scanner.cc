@@ -60,31 +60,15 @@ std::string format_U(int32_t ch) {
   return s;
 }
 
-// Go's %q for a single byte: a quoted character literal.
+// Go's %q for a character: a quoted character literal.
 std::string quote_char(unsigned char c) {
-  std::string s = "'";
-  if (c == '\'' || c == '\\') {
-    s.push_back('\\');
-    s.push_back(static_cast<char>(c));
-  } else if (c >= 0x20 && c < 0x7F) {
-    s.push_back(static_cast<char>(c));
-  } else {
-    std::string q = quote(std::string_view(reinterpret_cast<const char*>(&c), 1));
-    if (c >= 0x80) {
-      // A byte value above 0x7F is the code point itself, not a UTF-8 byte.
-      if (is_print(c)) {
-        append_rune(s, c);
-      } else {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        s += buf;
-      }
-    } else {
-      s += q.substr(1, q.size() - 2);
-    }
-  }
-  s.push_back('\'');
-  return s;
+  if (c == '\'') return "'\\''";
+  if (c == '"') return "'\"'";
+  std::string r;
+  append_rune(r, c);
+  std::string q = quote(r);  // the same escapes, between double quotes
+  q.front() = q.back() = '\'';
+  return q;
 }
 
 std::string_view litname(int32_t prefix) {
@@ -202,37 +186,31 @@ inline void Scanner::next() {
 }
 
 void Scanner::next_slow() {
-  int64_t size = static_cast<int64_t>(src_.size());
-  if (rd_offset_ < size) {
-    offset_ = rd_offset_;
-    if (ch_ == '\n') {
-      line_offset_ = offset_;
-      file_->add_line(offset_);
-    }
-    int32_t r = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
-    int w = 1;
-    if (r == 0) {
-      error(offset_, "illegal character NUL");
-    } else if (r >= 0x80) {
-      auto [dr, dw] = decode_rune(src_.substr(static_cast<size_t>(rd_offset_)));
-      r = static_cast<int32_t>(dr);
-      w = dw;
-      if (r == 0xFFFD && w == 1) {
-        error(offset_, "illegal UTF-8 encoding");
-      } else if (r == kBOM && offset_ > 0) {
-        error(offset_, "illegal byte order mark");
-      }
-    }
-    rd_offset_ += w;
-    ch_ = r;
-  } else {
-    offset_ = size;
-    if (ch_ == '\n') {
-      line_offset_ = offset_;
-      file_->add_line(offset_);
-    }
-    ch_ = kEOF;
+  offset_ = rd_offset_;  // never beyond the end of src_
+  if (ch_ == '\n') {
+    line_offset_ = offset_;
+    file_->add_line(offset_);
   }
+  if (rd_offset_ >= static_cast<int64_t>(src_.size())) {
+    ch_ = kEOF;
+    return;
+  }
+  int32_t r = static_cast<unsigned char>(src_[static_cast<size_t>(rd_offset_)]);
+  int w = 1;
+  if (r == 0) {
+    error(offset_, "illegal character NUL");
+  } else if (r >= 0x80) {
+    auto [dr, dw] = decode_rune(src_.substr(static_cast<size_t>(rd_offset_)));
+    r = static_cast<int32_t>(dr);
+    w = dw;
+    if (r == 0xFFFD && w == 1) {
+      error(offset_, "illegal UTF-8 encoding");
+    } else if (r == kBOM && offset_ > 0) {
+      error(offset_, "illegal byte order mark");
+    }
+  }
+  rd_offset_ += w;
+  ch_ = r;
 }
 
 // Moves over the plain bytes that follow ch_ (ch_ itself must not be a
@@ -898,13 +876,11 @@ scan_again:
         tok = Token::TILDE;
         break;
       default: {
+        int64_t start = file_->offset(pos);
         // next() already reported a misplaced byte order mark.
-        if (ch != kBOM) {
-          error(file_->offset(pos), "illegal character " + format_U(ch));
-        }
+        if (ch != kBOM) error(start, "illegal character " + format_U(ch));
         insert_semi = insert_semi_;  // keep the pending newline state
         tok = Token::ILLEGAL;
-        int64_t start = file_->offset(pos);
         if (ch == 0xFFFD && offset_ - start == 1) {
           lit = "\xEF\xBF\xBD";  // an invalid byte reads as U+FFFD
         } else {

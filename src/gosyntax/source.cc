@@ -41,13 +41,15 @@ ssize_t read_full(int fd, char* p, size_t cap) {
   return static_cast<ssize_t>(got);
 }
 
+std::string read_error(const std::string& path) { return "read " + path + ": " + errno_text(errno); }
+
 /// Appends the rest of fd to out.
 bool read_rest(int fd, const std::string& path, std::string* out, std::string* err) {
   char buf[65536];
   for (;;) {
     ssize_t n = read_full(fd, buf, sizeof buf);
     if (n < 0) {
-      *err = "read " + path + ": " + errno_text(errno);
+      *err = read_error(path);
       return false;
     }
     out->append(buf, static_cast<size_t>(n));
@@ -78,35 +80,33 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
   int fd = open_read(path, err);
   if (fd < 0) return false;
   size_t size = regular_size(fd);
+  char* p = nullptr;
+  size_t n = 0;
   bool ok = true;
   if (size > 0) {
     arena.reserve(size * 5 + 4096);
-    char* p = arena.array<char>(size);
-    ssize_t n = read_full(fd, p, size);
-    if (n < 0) {
-      *err = "read " + path + ": " + errno_text(errno);
+    p = arena.array<char>(size);
+    ssize_t got = read_full(fd, p, size);
+    if (got < 0) {
+      *err = read_error(path);
       ok = false;
-    } else if (static_cast<size_t>(n) < size) {
-      *out = {p, static_cast<size_t>(n)};  // shrank meanwhile
     } else {
-      // The file may have grown since it was measured.
-      std::string rest;
-      ok = read_rest(fd, path, &rest, err);
-      if (ok && rest.empty()) {
-        *out = {p, size};
-      } else if (ok) {
-        std::string all(p, size);
-        all += rest;
-        *out = arena.copy(all);
-      }
+      n = static_cast<size_t>(got);  // below size when the file shrank meanwhile
     }
-  } else {
-    std::string all;
-    ok = read_rest(fd, path, &all, err);
-    if (ok) *out = arena.copy(all);
   }
+  // After a full read, whatever the file has grown by since it was measured
+  // (all of it when its size was unknown).
+  std::string rest;
+  if (ok && n == size) ok = read_rest(fd, path, &rest, err);
   ::close(fd);
-  return ok;
+  if (!ok) return false;
+  if (rest.empty()) {
+    *out = {p, n};
+  } else {
+    if (n > 0) rest.insert(0, p, n);
+    *out = arena.copy(rest);
+  }
+  return true;
 }
 
 std::string clean_path(std::string_view path) {

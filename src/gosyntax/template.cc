@@ -5,6 +5,8 @@
 #include <cstring>
 #include <deque>
 
+#include "gosyntax/quote.h"
+
 namespace gosyntax {
 
 namespace {
@@ -161,12 +163,16 @@ class Lexer {
     while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
   }
 
+  // A blank, then a trimming right delimiter: " -}}".
+  bool at_trim_right_delim() const {
+    return pos_ + 3 < text_.size() && is_space(text_[pos_]) && text_.compare(pos_ + 1, 3, "-}}") == 0;
+  }
+
   void lex_inside() {
     int parens = 0;
     for (;;) {
       // Right delimiter, possibly with a trim marker.
-      if (text_.substr(pos_, 4) == " -}}" || text_.substr(pos_, 4) == "\t-}}" ||
-          text_.substr(pos_, 4) == "\n-}}" || text_.substr(pos_, 4) == "\r-}}") {
+      if (at_trim_right_delim()) {
         emit(Item::Space, pos_, pos_ + 1);
         emit(Item::RightDelim, pos_ + 2, pos_ + 4);
         pos_ += 4;
@@ -184,10 +190,7 @@ class Lexer {
       char c = text_[pos_];
       size_t start = pos_;
       if (is_space(c)) {
-        while (pos_ < text_.size() && is_space(text_[pos_]) &&
-               text_.substr(pos_, 4) != " -}}" && text_.substr(pos_, 4) != "\t-}}" &&
-               text_.substr(pos_, 4) != "\n-}}" && text_.substr(pos_, 4) != "\r-}}")
-          ++pos_;
+        while (pos_ < text_.size() && is_space(text_[pos_]) && !at_trim_right_delim()) ++pos_;
         emit(Item::Space, start, pos_);
       } else if (c == '=') {
         emit(Item::Assign, start, ++pos_);
@@ -356,19 +359,9 @@ std::string item_string(const Tok& t) {
       return "<" + std::string(t.val) + ">";
     default: break;
   }
-  // Go's %q (and %.10q... for long values); the values here are plain ASCII
-  // most of the time, so only the common escapes are spelled out.
-  std::string_view v = t.val;
-  bool cut = v.size() > 10;
-  if (cut) v = v.substr(0, 10);
-  std::string s = "\"";
-  for (char c : v) {
-    if (c == '"' || c == '\\') s += '\\', s += c;
-    else if (c == '\n') s += "\\n";
-    else if (c == '\t') s += "\\t";
-    else s += c;
-  }
-  s += '"';
+  // Go's %q, and %.10q... for long values.
+  bool cut = t.val.size() > 10;
+  std::string s = quote(cut ? t.val.substr(0, 10) : t.val);
   if (cut) s += "...";
   return s;
 }
@@ -709,34 +702,6 @@ struct TemplateParser {
     for (const char* k : kNames)
       if (name == k) return true;
     return false;
-  }
-
-  static bool unquote(std::string_view q, std::string* out) {
-    if (q.front() == '`') {
-      *out = q.substr(1, q.size() - 2);
-      return true;
-    }
-    for (size_t i = 1; i + 1 < q.size(); ++i) {
-      char c = q[i];
-      if (c != '\\') {
-        *out += c;
-        continue;
-      }
-      if (++i >= q.size() - 1) return false;
-      switch (q[i]) {
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case 'r': *out += '\r'; break;
-        case 'a': *out += '\a'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
-        case 'v': *out += '\v'; break;
-        case '\\': *out += '\\'; break;
-        case '"': *out += '"'; break;
-        default: return false;
-      }
-    }
-    return true;
   }
 };
 
@@ -1101,7 +1066,7 @@ struct TemplateExec {
       int c = 0;
       bool equal = false;
       for (size_t k = 1; k < args.size(); ++k) {
-        if (!compare(args[0], args[k], ordered, name, &c)) continue;
+        c = compare(args[0], args[k], ordered, name);
         if (c == 0) equal = true;
       }
       if (name == "eq") return TemplateValue::boolean(equal);
@@ -1114,8 +1079,9 @@ struct TemplateExec {
     errorf("\"" + std::string(name) + "\" is not a defined function");
   }
 
-  bool compare(const TemplateValue& a, const TemplateValue& b, bool ordered, std::string_view name,
-               int* c) {
+  // -1, 0 or 1 as a is less than, equal to or greater than b; unordered
+  // kinds give 0 or 1.
+  int compare(const TemplateValue& a, const TemplateValue& b, bool ordered, std::string_view name) {
     using K = TemplateValue::Kind;
     auto fail = [&](const char* why) {
       errorf("error calling " + std::string(name) + ": " + why);
@@ -1128,18 +1094,15 @@ struct TemplateExec {
     switch (a.kind) {
       case K::Bool:
         if (ordered) fail("invalid type for comparison");
-        *c = a.b == b.b ? 0 : 1;
-        return true;
-      case K::Int: *c = a.i < b.i ? -1 : a.i > b.i ? 1 : 0; return true;
+        return a.b == b.b ? 0 : 1;
+      case K::Int: return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
       case K::String: {
         int r = a.s.compare(b.s);
-        *c = r < 0 ? -1 : r > 0 ? 1 : 0;
-        return true;
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
       }
       default:
         if (ordered) fail("invalid type for comparison");
-        *c = 0;
-        return true;
+        return 0;
     }
   }
 };

@@ -104,15 +104,13 @@ std::string_view token_string(Token t) {
   size_t i = static_cast<size_t>(t);
   if (i < kTokenCount && !kSpellings[i].empty()) return kSpellings[i];
   // Go prints "token(N)" for values without a spelling; the markers have none.
-  static const std::string_view kMarkers[] = {"token(3)", "token(10)", "token(11)",
-                                              "token(60)", "token(61)", "token(87)"};
   switch (t) {
-    case Token::literal_beg: return kMarkers[0];
-    case Token::literal_end: return kMarkers[1];
-    case Token::operator_beg: return kMarkers[2];
-    case Token::operator_end: return kMarkers[3];
-    case Token::keyword_beg: return kMarkers[4];
-    case Token::keyword_end: return kMarkers[5];
+    case Token::literal_beg: return "token(3)";
+    case Token::literal_end: return "token(10)";
+    case Token::operator_beg: return "token(11)";
+    case Token::operator_end: return "token(60)";
+    case Token::keyword_beg: return "token(61)";
+    case Token::keyword_end: return "token(87)";
     default: return "token(?)";
   }
 }

@@ -78,31 +78,26 @@ std::pair<char32_t, int> decode_rune(std::string_view s) {
 }
 
 void append_rune(std::string& out, char32_t r) {
-  if (r > 0x10FFFF || (r >= 0xD800 && r < 0xE000)) r = 0xFFFD;
   if (r < 0x80) {
-    out += static_cast<char>(r);
+    out.push_back(static_cast<char>(r));
   } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
+    out.push_back(static_cast<char>(0xC0 | (r >> 6)));
+    out.push_back(static_cast<char>(0x80 | (r & 0x3F)));
   } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
+    out.push_back(static_cast<char>(0xE0 | (r >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((r >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (r & 0x3F)));
   } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
+    out.push_back(static_cast<char>(0xF0 | (r >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((r >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((r >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (r & 0x3F)));
   }
 }
 
 bool is_exported(std::string_view name) {
-  if (name.empty()) return false;
-  unsigned char c = static_cast<unsigned char>(name[0]);
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
-  auto [r, w] = decode_rune(name);
-  if (r == 0xFFFD && w == 1) return false;
-  return is_upper(r);
+  // An empty name or an invalid byte decodes as U+FFFD, which is not upper case.
+  return is_upper(decode_rune(name).first);
 }
 
 }  // namespace gosyntax

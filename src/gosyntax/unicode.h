@@ -21,9 +21,7 @@ char32_t to_lower(char32_t r);
 /// Decodes one UTF-8 rune: the rune (0xFFFD on error) and its byte length
 /// (1 on error, 0 for empty input).
 std::pair<char32_t, int> decode_rune(std::string_view s);
-
-/// Appends the UTF-8 encoding of r (U+FFFD for a surrogate or a value past
-/// U+10FFFF).
+/// Appends the UTF-8 encoding of r, a code point up to U+10FFFF.
 void append_rune(std::string& out, char32_t r);
 
 /// Whether the first rune of name is an upper-case letter.
