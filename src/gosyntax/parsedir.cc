@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
@@ -60,7 +61,7 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
 
   // Every entry is examined before any file is parsed, as a listing with
   // file information would do it.
-  std::vector<std::string> gofiles;
+  std::vector<std::string> gofiles;  // their paths
   for (const std::string& name : names) {
     std::string path = dir + "/" + name;
     struct stat st;
@@ -68,11 +69,11 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
       if (errno == ENOENT) continue;
       return fail(err, "lstat " + path, errno);
     }
-    if (has_go_suffix(name)) gofiles.push_back(name);
+    if (has_go_suffix(name)) gofiles.push_back(std::move(path));
   }
 
-  for (const std::string& name : gofiles) {
-    std::string filename = clean_path(dir + "/" + name);
+  for (const std::string& path : gofiles) {
+    std::string filename = clean_path(path);
     std::string& src = table->sources.emplace_back();
     if (!read_file(filename, &src, err)) return false;
     ErrorList errors;
