@@ -442,11 +442,16 @@ class Dumper {
     }
   }
 
-  void list(const char* tn, const AnyList& l) {
+  /// "TYPE (len = N) {", the head of a list or map.
+  void collection_head(const char* tn, int32_t len) {
     put(tn, std::strlen(tn));
     put(" (len = ", 8);
-    put_int(l.len);
+    put_int(len);
     put(") {", 3);
+  }
+
+  void list(const char* tn, const AnyList& l) {
+    collection_head(tn, l.len);
     if (l.len > 0) {
       ++level_;
       newline();
@@ -462,10 +467,7 @@ class Dumper {
   }
 
   void map(const char* tn, const ObjectMap& m) {
-    put(tn, std::strlen(tn));
-    put(" (len = ", 8);
-    put_int(m.len);
-    put(") {", 3);
+    collection_head(tn, m.len);
     if (m.len > 0) {
       ++level_;
       newline();
