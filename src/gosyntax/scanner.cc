@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gosyntax/parsedir.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/unicode.h"
 
@@ -135,39 +136,6 @@ Trailing trailing_digits(std::string_view text) {
     n = next;
   }
   return {colon + 1, ok ? n : 0, ok};
-}
-
-// Lexical cleaning of a slash-separated path name.
-std::string clean_path(std::string_view path) {
-  if (path.empty()) return ".";
-  bool rooted = path[0] == '/';
-  std::string out;
-  if (rooted) out.push_back('/');
-  size_t dotdot = out.size();  // where a ".." can no longer be backed over
-  size_t r = rooted ? 1 : 0, n = path.size();
-  while (r < n) {
-    if (path[r] == '/') {
-      ++r;
-    } else if (path[r] == '.' && (r + 1 == n || path[r + 1] == '/')) {
-      ++r;
-    } else if (path[r] == '.' && path[r + 1] == '.' && (r + 2 == n || path[r + 2] == '/')) {
-      r += 2;
-      if (out.size() > dotdot) {
-        size_t w = out.size() - 1;
-        while (w > dotdot && out[w] != '/') --w;
-        out.resize(w);
-      } else if (!rooted) {
-        if (!out.empty()) out.push_back('/');
-        out += "..";
-        dotdot = out.size();
-      }
-    } else {
-      if ((rooted && out.size() != 1) || (!rooted && !out.empty())) out.push_back('/');
-      for (; r < n && path[r] != '/'; ++r) out.push_back(path[r]);
-    }
-  }
-  if (out.empty()) return ".";
-  return out;
 }
 
 }  // namespace
