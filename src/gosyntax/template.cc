@@ -1066,7 +1066,7 @@ struct TemplateExec {
       int c = 0;
       bool equal = false;
       for (size_t k = 1; k < args.size(); ++k) {
-        if (!compare(args[0], args[k], ordered, name, &c)) continue;
+        c = compare(args[0], args[k], ordered, name);
         if (c == 0) equal = true;
       }
       if (name == "eq") return TemplateValue::boolean(equal);
@@ -1079,8 +1079,9 @@ struct TemplateExec {
     errorf("\"" + std::string(name) + "\" is not a defined function");
   }
 
-  bool compare(const TemplateValue& a, const TemplateValue& b, bool ordered, std::string_view name,
-               int* c) {
+  // -1, 0 or 1 as a is less than, equal to or greater than b; unordered
+  // kinds give 0 or 1.
+  int compare(const TemplateValue& a, const TemplateValue& b, bool ordered, std::string_view name) {
     using K = TemplateValue::Kind;
     auto fail = [&](const char* why) {
       errorf("error calling " + std::string(name) + ": " + why);
@@ -1093,18 +1094,15 @@ struct TemplateExec {
     switch (a.kind) {
       case K::Bool:
         if (ordered) fail("invalid type for comparison");
-        *c = a.b == b.b ? 0 : 1;
-        return true;
-      case K::Int: *c = a.i < b.i ? -1 : a.i > b.i ? 1 : 0; return true;
+        return a.b == b.b ? 0 : 1;
+      case K::Int: return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
       case K::String: {
         int r = a.s.compare(b.s);
-        *c = r < 0 ? -1 : r > 0 ? 1 : 0;
-        return true;
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
       }
       default:
         if (ordered) fail("invalid type for comparison");
-        *c = 0;
-        return true;
+        return 0;
     }
   }
 };
