@@ -81,8 +81,7 @@ class AddressFilter {
 };
 
 /// Open-addressing map from a record's address to the dump line where it was
-/// printed in full. Keys and lines live in separate arrays to keep the
-/// memory touched small.
+/// printed in full, for the lines past what a record's mark can hold.
 class SeenTable {
  public:
   SeenTable() = default;
@@ -93,32 +92,23 @@ class SeenTable {
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     size_t i = slot(key);
     while (keys_[i] != 0) {
-      if (keys_[i] == key) return line_of(i);
+      if (keys_[i] == key) return lines_[i];
       i = (i + 1) & mask_;
     }
     keys_[i] = key;
-    lines_[i] = static_cast<uint32_t>(line);
-    if (line > UINT32_MAX) big_lines_.emplace_back(key, line);
+    lines_[i] = line;
     if (++size_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
     return -1;
   }
 
  private:
-  int64_t line_of(size_t i) const {
-    if (big_lines_.empty()) return lines_[i];
-    for (const auto& [k, l] : big_lines_) {
-      if (k == keys_[i]) return l;
-    }
-    return lines_[i];
-  }
-
   size_t slot(uintptr_t key) const {
     return static_cast<size_t>(((key >> 3) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
   }
 
   void rehash(size_t cap) {
     LargeArray<uintptr_t> old_keys = std::move(keys_);
-    LargeArray<uint32_t> old_lines = std::move(lines_);
+    LargeArray<int64_t> old_lines = std::move(lines_);
     size_t old_cap = old_keys.size();
     keys_.reset(cap);
     lines_.reset(cap);
@@ -134,8 +124,7 @@ class SeenTable {
   }
 
   LargeArray<uintptr_t> keys_;
-  LargeArray<uint32_t> lines_;
-  std::vector<std::pair<uintptr_t, int64_t>> big_lines_;  // lines past 32 bits
+  LargeArray<int64_t> lines_;
   size_t mask_ = 0;
   int shift_ = 0;
   size_t size_ = 0;

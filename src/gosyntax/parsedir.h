@@ -4,20 +4,14 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "gosyntax/arena.h"
 #include "gosyntax/ast.h"
 #include "gosyntax/position.h"
+#include "gosyntax/source.h"  // clean_path
 
 namespace gosyntax {
-
-/// Lexical cleaning of a slash-separated path, as Go's filepath.Clean does
-/// it: runs of slashes become one, "." elements go, "x/.." pairs cancel,
-/// ".." right after a leading slash goes, a trailing slash goes; the empty
-/// result is ".". The file system is never consulted.
-std::string clean_path(std::string_view path);
 
 /// One parsed file of a directory, under its cleaned name.
 struct DirFile {

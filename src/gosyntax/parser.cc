@@ -386,29 +386,19 @@ Node* Parser::parse_decl(const TokenSet& sync) {
 // SourceFile = PackageClause ";" { ImportDecl ";" } { TopLevelDecl ";" } .
 File* Parser::parse_file() {
   // Errors on the first token: likely not Go source at all.
-  if (errors_.size() != base_errors_) return nullptr;
+  if (has_errors()) return nullptr;
   File* file = arena_.make<File>();
   file->Doc = lead_comment_;
   file->Package = expect(Token::PACKAGE);
   file->Name = parse_ident();
   expect_semi();
-  if (errors_.size() != base_errors_) return nullptr;
+  if (has_errors()) return nullptr;
   size_t m = mark();
   while (tok_ == Token::IMPORT) push(parse_gen_decl(Token::IMPORT, &Parser::parse_import_spec));
   while (tok_ != Token::EOF_) push(parse_decl(kDeclStart));
   file->Decls = finish<Decl>(m);
-  if (!imports_.empty()) {
-    file->Imports.data = arena_.array<Node*>(imports_.size());
-    for (size_t i = 0; i < imports_.size(); i++) file->Imports.data[i] = imports_[i];
-    file->Imports.len = static_cast<int32_t>(imports_.size());
-    file->Imports.nonnil = true;
-  }
-  if (!comments_.empty()) {
-    file->Comments.data = arena_.array<Node*>(comments_.size());
-    for (size_t i = 0; i < comments_.size(); i++) file->Comments.data[i] = comments_[i];
-    file->Comments.len = static_cast<int32_t>(comments_.size());
-    file->Comments.nonnil = true;
-  }
+  copy_list(file->Imports, imports_);
+  copy_list(file->Comments, comments_);
   return file;
 }
 

@@ -119,6 +119,16 @@ class Parser {
     return l;
   }
 
+  // Sets l to a copy of v unless v is empty.
+  template <class E>
+  void copy_list(List<E>& l, const std::vector<Node*>& v) {
+    if (v.empty()) return;
+    l.data = arena_.array<Node*>(v.size());
+    for (size_t i = 0; i < v.size(); i++) l.data[i] = v[i];
+    l.len = static_cast<int32_t>(v.size());
+    l.nonnil = true;
+  }
+
   // ---- Nodes ----
   Ident* new_ident(Pos pos, std::string_view name) {
     Ident* id = arena_.make<Ident>();

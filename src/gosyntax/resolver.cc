@@ -1,6 +1,7 @@
 #include "gosyntax/resolver.h"
 
 #include "gosyntax/arena.h"
+#include "gosyntax/parser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,69 +141,6 @@ class ScopeStack {
   std::vector<int32_t> head_;
   std::vector<size_t> starts_;
 };
-
-/// Go's Pos() of a node, as far as the resolver needs it.
-Pos node_pos(const Node* n);
-
-Pos field_list_pos(const FieldList* l) {
-  if (l->Opening != NoPos) return l->Opening;
-  if (l->List_.len > 0) {
-    const Field* f = l->List_[0];
-    if (f->Names.len > 0) return f->Names[0]->NamePos;
-    if (f->Type != nullptr) return node_pos(f->Type);
-  }
-  return NoPos;
-}
-
-Pos node_pos(const Node* n) {
-  if (n == nullptr) return NoPos;
-  switch (n->kind) {
-    case NodeKind::BadExpr: return static_cast<const BadExpr*>(n)->From;
-    case NodeKind::Ident: return static_cast<const Ident*>(n)->NamePos;
-    case NodeKind::Ellipsis: return static_cast<const Ellipsis*>(n)->Ellipsis_;
-    case NodeKind::BasicLit: return static_cast<const BasicLit*>(n)->ValuePos;
-    case NodeKind::FuncLit: return node_pos(static_cast<const FuncLit*>(n)->Type);
-    case NodeKind::CompositeLit: {
-      auto* c = static_cast<const CompositeLit*>(n);
-      return c->Type != nullptr ? node_pos(c->Type) : c->Lbrace;
-    }
-    case NodeKind::ParenExpr: return static_cast<const ParenExpr*>(n)->Lparen;
-    case NodeKind::SelectorExpr: return node_pos(static_cast<const SelectorExpr*>(n)->X);
-    case NodeKind::IndexExpr: return node_pos(static_cast<const IndexExpr*>(n)->X);
-    case NodeKind::SliceExpr: return node_pos(static_cast<const SliceExpr*>(n)->X);
-    case NodeKind::TypeAssertExpr: return node_pos(static_cast<const TypeAssertExpr*>(n)->X);
-    case NodeKind::CallExpr: return node_pos(static_cast<const CallExpr*>(n)->Fun);
-    case NodeKind::StarExpr: return static_cast<const StarExpr*>(n)->Star;
-    case NodeKind::UnaryExpr: return static_cast<const UnaryExpr*>(n)->OpPos;
-    case NodeKind::BinaryExpr: return node_pos(static_cast<const BinaryExpr*>(n)->X);
-    case NodeKind::KeyValueExpr: return node_pos(static_cast<const KeyValueExpr*>(n)->Key);
-    case NodeKind::ArrayType: return static_cast<const ArrayType*>(n)->Lbrack;
-    case NodeKind::StructType: return static_cast<const StructType*>(n)->Struct;
-    case NodeKind::FuncType: {
-      auto* t = static_cast<const FuncType*>(n);
-      if (t->Func != NoPos || t->Params == nullptr) return t->Func;
-      return field_list_pos(t->Params);
-    }
-    case NodeKind::InterfaceType: return static_cast<const InterfaceType*>(n)->Interface;
-    case NodeKind::MapType: return static_cast<const MapType*>(n)->Map;
-    case NodeKind::ChanType: return static_cast<const ChanType*>(n)->Begin;
-    case NodeKind::ExprStmt: return node_pos(static_cast<const ExprStmt*>(n)->X);
-    case NodeKind::AssignStmt: {
-      auto* a = static_cast<const AssignStmt*>(n);
-      return a->Lhs.len > 0 ? node_pos(a->Lhs.data[0]) : NoPos;
-    }
-    case NodeKind::BlockStmt: return static_cast<const BlockStmt*>(n)->Lbrace;
-    case NodeKind::IfStmt: return static_cast<const IfStmt*>(n)->If;
-    case NodeKind::CaseClause: return static_cast<const CaseClause*>(n)->Case;
-    case NodeKind::SwitchStmt: return static_cast<const SwitchStmt*>(n)->Switch;
-    case NodeKind::TypeSwitchStmt: return static_cast<const TypeSwitchStmt*>(n)->Switch;
-    case NodeKind::CommClause: return static_cast<const CommClause*>(n)->Case;
-    case NodeKind::ForStmt: return static_cast<const ForStmt*>(n)->For;
-    case NodeKind::RangeStmt: return static_cast<const RangeStmt*>(n)->For;
-    case NodeKind::FuncDecl: return node_pos(static_cast<const FuncDecl*>(n)->Type);
-    default: return NoPos;
-  }
-}
 
 const Node* unparen(const Node* n) {
   while (n != nullptr && n->kind == NodeKind::ParenExpr) n = static_cast<const ParenExpr*>(n)->X;

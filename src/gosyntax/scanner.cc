@@ -5,6 +5,7 @@
 
 #include "gosyntax/parsedir.h"
 #include "gosyntax/quote.h"
+#include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
 
 namespace gosyntax {

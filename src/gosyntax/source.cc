@@ -109,4 +109,41 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
   return true;
 }
 
+std::string clean_path(std::string_view path) {
+  if (path.empty()) return ".";
+  const bool rooted = path[0] == '/';
+  std::string out;
+  if (rooted) out = "/";
+  // Length of the part of out that ".." may not remove: "/" or leading "..".
+  size_t dotdot = out.size();
+  size_t i = 0;
+  while (i < path.size()) {
+    if (path[i] == '/') {
+      ++i;
+      continue;
+    }
+    size_t j = path.find('/', i);
+    if (j == std::string_view::npos) j = path.size();
+    std::string_view elem = path.substr(i, j - i);
+    i = j;
+    if (elem == ".") continue;
+    if (elem == "..") {
+      if (out.size() > dotdot) {
+        size_t cut = out.rfind('/');
+        if (cut == std::string::npos || cut < dotdot) cut = dotdot;
+        out.resize(cut);
+      } else if (!rooted) {
+        if (!out.empty()) out += '/';
+        out += "..";
+        dotdot = out.size();
+      }
+      continue;
+    }
+    if (out.size() > (rooted ? 1u : 0u)) out += '/';
+    out += elem;
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
 }  // namespace gosyntax

@@ -17,6 +17,12 @@ bool read_file(const std::string& path, std::string* out, std::string* err);
 /// huge pages. Errors as above.
 bool read_file(const std::string& path, Arena& arena, std::string_view* out, std::string* err);
 
+/// Lexical cleaning of a slash-separated path, as Go's filepath.Clean does
+/// it: runs of slashes become one, "." elements go, "x/.." pairs cancel,
+/// ".." right after a leading slash goes, a trailing slash goes; the empty
+/// result is ".". The file system is never consulted.
+std::string clean_path(std::string_view path);
+
 /// Go's text for an errno ("permission denied").
 std::string errno_text(int e);
 

@@ -10,24 +10,6 @@ using namespace gosyntax;
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t r) {
-  if (r < 0x80) {
-    out += static_cast<char>(r);
-  } else if (r < 0x800) {
-    out += static_cast<char>(0xC0 | (r >> 6));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    out += static_cast<char>(0xE0 | (r >> 12));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (r >> 18));
-    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (r & 0x3F));
-  }
-}
-
 [[noreturn]] void unsupported(const Node* n) {
   std::string msg = "Fatal ";
   msg += n ? describe(n->kind).type_name : "<nil>";
@@ -47,7 +29,7 @@ std::string lowered(std::string_view name) {
   }
   auto [r, size] = decode_rune(name);
   if (size <= 1) return std::string(name);  // not UTF-8: left as it is
-  appendUtf8(out, to_lower(r));
+  append_rune(out, to_lower(r));
   out += name.substr(size);
   return out;
 }
