@@ -143,21 +143,7 @@ bool unquote(std::string_view lit, std::string* out) {
           break;
         }
         if (v > 0x10FFFF || (v >= 0xD800 && v < 0xE000)) return false;
-        if (v < 0x80) {
-          out->push_back(static_cast<char>(v));
-        } else if (v < 0x800) {
-          out->push_back(static_cast<char>(0xC0 | v >> 6));
-          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
-        } else if (v < 0x10000) {
-          out->push_back(static_cast<char>(0xE0 | v >> 12));
-          out->push_back(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
-          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
-        } else {
-          out->push_back(static_cast<char>(0xF0 | v >> 18));
-          out->push_back(static_cast<char>(0x80 | (v >> 12 & 0x3F)));
-          out->push_back(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
-          out->push_back(static_cast<char>(0x80 | (v & 0x3F)));
-        }
+        append_rune(*out, v);
         break;
       }
       default: {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gosyntax/parsedir.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
