@@ -122,16 +122,15 @@ Node* Parser::parse_array_field_or_type_instance(Ident* name, Ident** name_out) 
   }
   Pos rbrack = expect(Token::RBRACK);
   size_t nargs = mark() - m;
-  ArrayType* a = nullptr;
   if (nargs == 0) {
-    a = arena_.make<ArrayType>();
+    ArrayType* a = arena_.make<ArrayType>();
     a->Lbrack = lbrack;
     a->Elt = parse_type();
     return a;
   }
   if (nargs == 1) {
     if (Node* elt = try_ident_or_type()) {
-      a = arena_.make<ArrayType>();
+      ArrayType* a = arena_.make<ArrayType>();
       a->Lbrack = lbrack;
       a->Len = scratch_[m];
       a->Elt = elt;

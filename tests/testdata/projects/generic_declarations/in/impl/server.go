@@ -25,3 +25,6 @@ func (s *Server) hover(ctx context.Context, params *protocol.HoverParams) (*prot
 
 // An implementation with type parameters counts as well.
 func shutdown[T any](ctx T) error { return nil }
+
+// So does a method of a generic type.
+func (c *cache[K, V]) rename(ctx context.Context, params *protocol.RenameParams) error { return nil }
