@@ -350,7 +350,8 @@ class Resolver {
       nparams = il->Indices.len;
       base = il->X;
     }
-    // The base type first, then any parameter that is not a plain name.
+    // Plain names are declared; then the base type is resolved, and any
+    // parameter that is not a plain name.
     for (int32_t i = 0; i < nparams; ++i) {
       Node* p = params[i];
       if (p != nullptr && p->kind == NodeKind::Ident) {
