@@ -78,7 +78,7 @@ class Gen:
 
     def typ(self, depth=0):
         r = self.rng.random()
-        if self.grng is not None and self.grng.random() < 0.02:
+        if self.grng is not None and self.grng.random() < 0.003:
             return self.grng.choice(GENERIC_TYPES)
         if self.bad and r < 0.02:
             return self.rng.choice(BAD)
