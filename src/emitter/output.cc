@@ -9,16 +9,12 @@
 
 #include "diag.h"
 #include "emitter/signature.h"
+#include "emitter/template.h"
 #include "flags.h"
 #include "gosyntax/printer.h"
 #include "gosyntax/source.h"
-#include "gosyntax/template.h"
 #include "phases.h"
 #include "registry.h"
-
-using gosyntax::ListType;
-using gosyntax::RecordType;
-using gosyntax::TemplateValue;
 
 const char* const tmpl =
     "\n"
@@ -47,7 +43,7 @@ bool function_field(const void* rec, std::string_view name, TemplateValue* out) 
   const Function* f = static_cast<const Function*>(rec);
   if (name == "Name") *out = TemplateValue::text(f->Name);
   else if (name == "Internal") *out = TemplateValue::text(f->Internal);
-  else if (name == "Results") *out = TemplateValue::list(&f->Results, &gosyntax::kStringVectorList);
+  else if (name == "Results") *out = TemplateValue::list(&f->Results, &kStringVectorList);
   else if (name == "Param") *out = TemplateValue::text(f->Param);
   else if (name == "Result") *out = TemplateValue::text(f->Result);
   else if (name == "Invoke") *out = TemplateValue::text(f->Invoke);
@@ -76,7 +72,7 @@ const RecordType kPar = {"*main.par", par_field};
 }  // namespace
 
 std::string expand(const par& root) {
-  gosyntax::Template t;
+  Template t;
   std::string err;
   if (!t.parse("foo", tmpl, &err)) FATAL(err);
   // Room for the whole text up front: growing a large buffer step by step

@@ -1,7 +1,16 @@
-// A small text-template engine in the manner of Go's text/template: literal
-// text copied byte for byte, actions between "{{" and "}}" with fields,
-// variables, if/else, range, with, and the functions ne, eq, lt, le, gt, ge,
-// len, not, and, or. Values come from the caller through a tiny value model.
+// The stub template's engine: the small part of Go's text/template that the
+// stub template uses, and nothing more.
+//
+//   text            copied byte for byte (no trimming around actions)
+//   {{ARG}}         prints a text or a number as it is
+//   {{if COND}} ... [{{else}} ...] {{end}}
+//   {{range $k, $v := ARG}} ... {{end}}   over a list; the element is also "."
+//
+//   ARG  = .Field | $ | $.Field | $var | $var.Field | "text" | integer | "(" CALL ")"
+//   COND = CALL
+//   CALL = ne ARG ARG | lt ARG ARG | len ARG
+//
+// Anything else in a template text is refused when the text is parsed.
 #pragma once
 
 #include <cstddef>
@@ -11,21 +20,18 @@
 #include <string_view>
 #include <vector>
 
-namespace gosyntax {
-
 struct TemplateValue;
 
-/// How the engine sees a caller's record: a type name for messages and a
-/// field lookup by name.
+/// How the engine sees a caller's record: a field lookup by name.
 struct RecordType {
-  const char* name;  ///< as Go would print the type, e.g. "*main.Function"
+  const char* name;  ///< for messages
   /// Sets *out to the field called name of rec; false when there is none.
   bool (*field)(const void* rec, std::string_view name, TemplateValue* out);
 };
 
 /// How the engine sees a caller's list.
 struct ListType {
-  const char* name;  ///< e.g. "[]string"
+  const char* name;  ///< for messages
   size_t (*len)(const void* list);
   TemplateValue (*at)(const void* list, size_t i);
 };
@@ -33,7 +39,7 @@ struct ListType {
 /// A value during expansion. Texts and the objects behind records and lists
 /// are borrowed: they must outlive the expansion.
 struct TemplateValue {
-  enum class Kind : uint8_t { Missing, Nil, Bool, Int, String, List, Record };
+  enum class Kind : uint8_t { Missing, Bool, Int, String, List, Record };
   Kind kind = Kind::Missing;
   bool b = false;
   int64_t i = 0;
@@ -42,7 +48,6 @@ struct TemplateValue {
   const RecordType* rtype = nullptr;
   const ListType* ltype = nullptr;
 
-  static TemplateValue nil() { TemplateValue v; v.kind = Kind::Nil; return v; }
   static TemplateValue boolean(bool x) { TemplateValue v; v.kind = Kind::Bool; v.b = x; return v; }
   static TemplateValue integer(int64_t x) { TemplateValue v; v.kind = Kind::Int; v.i = x; return v; }
   static TemplateValue text(std::string_view x) { TemplateValue v; v.kind = Kind::String; v.s = x; return v; }
@@ -54,14 +59,13 @@ struct TemplateValue {
   }
 };
 
-/// The element type of a list of texts, for callers' convenience.
-extern const ListType kStringVectorList;  // over std::vector<std::string>
+/// The list type of a std::vector<std::string>.
+extern const ListType kStringVectorList;
 
 struct TemplateNode;
 
-/// A parsed template. Messages follow Go's wording:
-/// "template: NAME:LINE: unexpected EOF" for a text it cannot parse,
-/// "template: NAME:LINE:COL: executing \"NAME\" at <...>: ..." for a failed expansion.
+/// A parsed template. Messages read "template: NAME:LINE: ..." for a text
+/// that is refused and "template: NAME: ..." for a failed expansion.
 class Template {
  public:
   Template();
@@ -69,7 +73,7 @@ class Template {
   Template(const Template&) = delete;
   Template& operator=(const Template&) = delete;
 
-  /// Parses text under the given name; false and *err on a malformed text.
+  /// Parses text under the given name; false and *err when it is refused.
   bool parse(std::string_view name, std::string_view text, std::string* err);
 
   /// Expands the template over root, appending to *out. False and *err on
@@ -77,12 +81,8 @@ class Template {
   bool execute(const TemplateValue& root, std::string* out, std::string* err) const;
 
  private:
-  friend struct TemplateParser;
-  friend struct TemplateExec;
   std::string name_;
-  std::string text_;
-  std::vector<std::unique_ptr<TemplateNode>> nodes_;  // owns every node
-  TemplateNode* root_ = nullptr;
+  std::string text_;  // the nodes' texts point into it
+  int slots_ = 0;     // variables, $ included
+  std::unique_ptr<std::vector<TemplateNode>> body_;
 };
-
-}  // namespace gosyntax
