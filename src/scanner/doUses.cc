@@ -50,10 +50,9 @@ void doUses() {
   FileSet fset;
   PackageTable table;
   std::string err;
-  // Resolution is not needed to find declarations by name, but it can fail
-  // (scopes nested too deeply), and such a file must stop the run.
-  // The file being regenerated is not read: whatever an earlier run or a
-  // merge left in it must not decide what it becomes.
+  // The file being regenerated is not read, under any name that leads to it:
+  // whatever an earlier run or a merge left in it must not decide what it
+  // becomes.
   struct stat outSt;
   bool outExists = stat(out.c_str(), &outSt) == 0;
   auto scanned = [&](std::string_view name, const std::string& path) {
@@ -62,6 +61,8 @@ void doUses() {
     return !(outExists && stat(path.c_str(), &st) == 0 && st.st_dev == outSt.st_dev &&
              st.st_ino == outSt.st_ino);
   };
+  // Resolution is not needed to find declarations by name, but it can fail
+  // (scopes nested too deeply), and such a file must stop the run.
   if (!parse_dir(fset, use, 0, &table, &err, scanned)) FATAL(quote(use) + ":" + err);
   auto pkg = table.packages.find("lspimpl");
   // Naming the wrong directory must not silently turn every forwarding stub
