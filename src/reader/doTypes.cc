@@ -11,6 +11,7 @@
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
+#include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/walk.h"
 #include "phases.h"
@@ -35,7 +36,10 @@ void doTypes() {
   if (fd < 0) FATAL("open /tmp/ast: " + errno_text(errno));
   dump_tree(fd, fset, file);  // a failed write only shortens the dump
 
+  findModule(file->Name->Name);
   walk_with(file, inter);
+  // Stubs for a type that is not there would not compile.
+  if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
 }
 
