@@ -8,7 +8,5 @@ type Server struct{}
 
 func notImplemented(name string) error { return nil }
 
-type ordered interface{ ~int | ~string }
-
-func (c *cache[K, V]) get(k K) (V, bool) { v, ok := c.m[k]; return v, ok }
+var _ = first[int]([]int{1})
 

@@ -4,5 +4,5 @@ import "context"
 
 var _ context.Context
 
-var _ = first[int]([]int{1})
+func (s *Server) use() { _ = cache[string, int]{}; _ = first[cache[int, int]] }
 
