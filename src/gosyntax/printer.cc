@@ -38,21 +38,44 @@ int clamp_newlines(int n, int min) {
   return n < min ? min : n;
 }
 
-class Printer {
+// Expressions and types on one line. Messages use it without a source file
+// and get every form written. The formatter passes its file and refuses what
+// gofmt would lay out differently from this one-line form: anything spanning
+// lines, struct and interface bodies, operators and literals of code.
+class ExprPrinter {
  public:
-  Printer(const SourceFile* file, std::string* out) : file_(file), out_(*out) {}
+  ExprPrinter(const SourceFile* file, std::string* out) : file_(file), out_(*out) {}
+
+  void expr(const Node* e);
+
+ protected:
+  bool laying_out() const { return file_ != nullptr; }
+  int line(Pos p) const { return file_->position(p, false).Line; }
+  [[noreturn]] static void refuse(Pos p, std::string what) { throw Unsupported{p, std::move(what)}; }
+  // Refused by the formatter when the positions stand on different lines.
+  void one_line(Pos a, Pos b, const char* what) {
+    if (laying_out() && a && b && line(a) != line(b)) refuse(a, what);
+  }
+
+  void params(const FieldList* list, char open = '(', char close = ')');
+  void fields(const FieldList* list, const char* sep);
+  void signature(const FuncType* t);
+  void expr_list(const List<Expr>& list);
+
+  const SourceFile* file_;
+  std::string& out_;
+};
+
+class Printer : ExprPrinter {
+ public:
+  using ExprPrinter::ExprPrinter;
 
   void print_file(const File* f);
 
  private:
-  int line(Pos p) const { return file_->position(p, false).Line; }
-
-  [[noreturn]] static void refuse(Pos p, std::string what) { throw Unsupported{p, std::move(what)}; }
-
   void newlines(int n) { out_.append(static_cast<size_t>(n), '\n'); }
   void indent() { out_.append(static_cast<size_t>(indent_), '\t'); }
 
-  // Declarations.
   void decl(const Node* d);
   void import_decl(const GenDecl* d);
   void import_spec(const ImportSpec* s);
@@ -60,14 +83,6 @@ class Printer {
   void block(const BlockStmt* b);
   void stmt(const Node* s);
 
-  // Types and expressions.
-  void params(const FieldList* list, char open = '(', char close = ')');
-  void signature(const FuncType* t);
-  void expr(const Node* e);
-  void expr_list(const List<Expr>& list);
-
-  const SourceFile* file_;
-  std::string& out_;
   int indent_ = 0;
 };
 
@@ -344,13 +359,19 @@ void Printer::stmt(const Node* s) {
 
 // A field list on one line: "(a, b T, c U)" or "(T, U)"; "[K, V any]"
 // for type parameters.
-void Printer::params(const FieldList* list, char open, char close) {
-  if (list->Opening && list->Closing && line(list->Opening) != line(list->Closing))
-    refuse(list->Opening, "parameter list spanning lines");
+void ExprPrinter::params(const FieldList* list, char open, char close) {
+  one_line(list->Opening, list->Closing, "parameter list spanning lines");
   out_ += open;
+  fields(list, ", ");
+  out_ += close;
+}
+
+// Struct tags are left out.
+void ExprPrinter::fields(const FieldList* list, const char* sep) {
+  if (list == nullptr) return;
   for (int32_t i = 0; i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
-    if (i > 0) out_ += ", ";
+    if (i > 0) out_ += sep;
     for (int32_t k = 0; k < f->Names.len; ++k) {
       if (k > 0) out_ += ", ";
       out_ += f->Names[k]->Name;
@@ -358,40 +379,42 @@ void Printer::params(const FieldList* list, char open, char close) {
     if (f->Names.len > 0) out_ += ' ';
     expr(f->Type);
   }
-  out_ += close;
 }
 
-void Printer::signature(const FuncType* t) {
+void ExprPrinter::signature(const FuncType* t) {
   params(t->Params);
   const FieldList* r = t->Results;
   if (!r || r->List_.len == 0) return;
   out_ += ' ';
   const Field* only = r->List_.len == 1 ? r->List_[0] : nullptr;
   if (only && only->Names.len == 0) {
-    // A single unnamed result loses its parentheses.
+    // A single unnamed result stands without the list's parentheses; gofmt
+    // drops its own as well, messages keep them.
     const Node* x = only->Type;
-    while (x->kind == NodeKind::ParenExpr) x = static_cast<const ParenExpr*>(x)->X;
+    while (laying_out() && x->kind == NodeKind::ParenExpr) x = static_cast<const ParenExpr*>(x)->X;
     expr(x);
     return;
   }
   params(r);
 }
 
-void Printer::expr_list(const List<Expr>& list) {
+void ExprPrinter::expr_list(const List<Expr>& list) {
   for (int32_t i = 0; i < list.len; ++i) {
     if (i > 0) out_ += ", ";
     expr(list.data[i]);
   }
 }
 
-void Printer::expr(const Node* e) {
+// An absent part (an array type's length, a slice bound) writes nothing.
+void ExprPrinter::expr(const Node* e) {
+  if (e == nullptr) return;
   switch (e->kind) {
     case NodeKind::Ident:
       out_ += static_cast<const Ident*>(e)->Name;
       return;
     case NodeKind::BasicLit: {
       auto* x = static_cast<const BasicLit*>(e);
-      if (x->Kind == Token::STRING && !x->Value.empty() && x->Value[0] == '`' &&
+      if (laying_out() && x->Kind == Token::STRING && !x->Value.empty() && x->Value[0] == '`' &&
           x->Value.find('\n') != std::string_view::npos)
         refuse(x->ValuePos, "raw string spanning lines");
       out_ += x->Value;
@@ -410,7 +433,7 @@ void Printer::expr(const Node* e) {
       return;
     case NodeKind::IndexExpr: {
       auto* x = static_cast<const IndexExpr*>(e);
-      if (line(x->Lbrack) != line(x->Rbrack)) refuse(x->Lbrack, "index spanning lines");
+      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
       expr(x->X);
       out_ += '[';
       expr(x->Index);
@@ -419,7 +442,7 @@ void Printer::expr(const Node* e) {
     }
     case NodeKind::IndexListExpr: {
       auto* x = static_cast<const IndexListExpr*>(e);
-      if (line(x->Lbrack) != line(x->Rbrack)) refuse(x->Lbrack, "index spanning lines");
+      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
       expr(x->X);
       out_ += '[';
       expr_list(x->Indices);
@@ -434,10 +457,7 @@ void Printer::expr(const Node* e) {
     case NodeKind::ArrayType: {
       auto* x = static_cast<const ArrayType*>(e);
       out_ += '[';
-      if (x->Len) {
-        if (x->Len->kind == NodeKind::Ellipsis) out_ += "...";
-        else expr(x->Len);
-      }
+      expr(x->Len);
       out_ += ']';
       expr(x->Elt);
       return;
@@ -458,33 +478,46 @@ void Printer::expr(const Node* e) {
       expr(x->Value);
       return;
     }
-    case NodeKind::Ellipsis: {
-      auto* x = static_cast<const Ellipsis*>(e);
+    case NodeKind::Ellipsis:
       out_ += "...";
-      if (x->Elt) expr(x->Elt);
+      expr(static_cast<const Ellipsis*>(e)->Elt);
       return;
-    }
     case NodeKind::FuncType:
       out_ += "func";
       signature(static_cast<const FuncType*>(e));
       return;
     case NodeKind::InterfaceType: {
       auto* x = static_cast<const InterfaceType*>(e);
-      if (x->Methods->List_.len > 0 || line(x->Methods->Opening) != line(x->Methods->Closing))
+      const FieldList* list = x->Methods;
+      if (laying_out() && (list->List_.len > 0 || line(list->Opening) != line(list->Closing)))
         refuse(x->Interface, "interface type with methods");
-      out_ += "interface{}";
+      out_ += "interface{";
+      for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+        const Field* f = list->List_[i];
+        if (i > 0) out_ += "; ";
+        if (f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+          out_ += f->Names[0]->Name;
+          signature(static_cast<const FuncType*>(f->Type));
+        } else {
+          expr(f->Type);
+        }
+      }
+      out_ += '}';
       return;
     }
     case NodeKind::StructType: {
       auto* x = static_cast<const StructType*>(e);
-      if (x->Fields->List_.len > 0 || line(x->Fields->Opening) != line(x->Fields->Closing))
+      const FieldList* list = x->Fields;
+      if (laying_out() && (list->List_.len > 0 || line(list->Opening) != line(list->Closing)))
         refuse(x->Struct, "struct type with fields");
-      out_ += "struct{}";
+      out_ += "struct{";
+      fields(list, "; ");
+      out_ += '}';
       return;
     }
     case NodeKind::CallExpr: {
       auto* x = static_cast<const CallExpr*>(e);
-      if (line(x->Lparen) != line(x->Rparen)) refuse(x->Lparen, "call spanning lines");
+      one_line(x->Lparen, x->Rparen, "call spanning lines");
       expr(x->Fun);
       out_ += '(';
       expr_list(x->Args);
@@ -494,13 +527,70 @@ void Printer::expr(const Node* e) {
     }
     case NodeKind::UnaryExpr: {
       auto* x = static_cast<const UnaryExpr*>(e);
-      if (x->X->kind == NodeKind::UnaryExpr) refuse(x->OpPos, "nested unary expression");
+      if (laying_out() && x->X->kind == NodeKind::UnaryExpr) refuse(x->OpPos, "nested unary expression");
       out_ += token_string(x->Op);
       expr(x->X);
       return;
     }
     default:
-      refuse(NoPos, "expression");
+      break;
+  }
+  // gofmt spaces operators by their depth and breaks literals of code over
+  // lines: the formatter meets none of these in a stub file.
+  if (laying_out()) refuse(NoPos, "expression");
+  switch (e->kind) {
+    case NodeKind::BinaryExpr: {
+      auto* x = static_cast<const BinaryExpr*>(e);
+      expr(x->X);
+      out_ += ' ';
+      out_ += token_string(x->Op);
+      out_ += ' ';
+      expr(x->Y);
+      return;
+    }
+    case NodeKind::KeyValueExpr: {
+      auto* x = static_cast<const KeyValueExpr*>(e);
+      expr(x->Key);
+      out_ += ": ";
+      expr(x->Value);
+      return;
+    }
+    case NodeKind::SliceExpr: {
+      auto* x = static_cast<const SliceExpr*>(e);
+      expr(x->X);
+      out_ += '[';
+      expr(x->Low);
+      out_ += ':';
+      expr(x->High);
+      if (x->Slice3) {
+        out_ += ':';
+        expr(x->Max);
+      }
+      out_ += ']';
+      return;
+    }
+    case NodeKind::TypeAssertExpr: {
+      auto* x = static_cast<const TypeAssertExpr*>(e);
+      expr(x->X);
+      out_ += ".(";
+      if (x->Type == nullptr) out_ += "type";
+      else expr(x->Type);
+      out_ += ')';
+      return;
+    }
+    case NodeKind::FuncLit:
+      out_ += '(';
+      expr(static_cast<const FuncLit*>(e)->Type);
+      out_ += " literal)";
+      return;
+    case NodeKind::CompositeLit:
+      out_ += '(';
+      expr(static_cast<const CompositeLit*>(e)->Type);
+      out_ += " literal)";
+      return;
+    default:
+      out_ += "BadExpr";
+      return;
   }
 }
 
@@ -548,6 +638,12 @@ void align_cells(std::string* text) {
 }
 
 }  // namespace
+
+std::string expr_string(const Node* e) {
+  std::string out;
+  ExprPrinter(nullptr, &out).expr(e);
+  return out;
+}
 
 bool format_source(std::string_view src, std::string* out, std::string* err) {
   FileSet fset;

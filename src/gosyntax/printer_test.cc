@@ -7,7 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/ast.h"
+#include "gosyntax/errors.h"
+#include "gosyntax/parser.h"
 
 namespace gosyntax {
 namespace {
@@ -85,6 +91,62 @@ TEST(Printer, RefusesWhatItCannotLayOut) {
     EXPECT_FALSE(format_source(src, &out, &err)) << src << out;
     EXPECT_NE(err.find("cannot lay out"), std::string::npos) << err;
   }
+}
+
+/// The type of "var _ T" in the canonical one-line form.
+std::string typeString(const std::string& t) {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  File* file = parse_file(fset, "x.go", "package p\nvar _ " + t + "\n", 0, arena, errors);
+  if (!errors.empty()) return errors.text();
+  auto* decl = static_cast<GenDecl*>(file->Decls.data[0]);
+  return expr_string(static_cast<ValueSpec*>(decl->Specs.data[0])->Type);
+}
+
+TEST(ExprString, OneLineForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"io.Closer", "io.Closer"},
+      {"*T", "*T"},
+      {"[]int", "[]int"},
+      {"[4]int", "[4]int"},
+      {"[...]int", "[...]int"},
+      {"[N+1]T", "[N + 1]T"},
+      {"[len(x)]T", "[len(x)]T"},
+      {"*[2*3]map[string]*x.Y", "*[2 * 3]map[string]*x.Y"},
+      {"[-1]int", "[-1]int"},
+      {"[\"a\"]int", "[\"a\"]int"},
+      {"[f(a, b...)]int", "[f(a, b...)]int"},
+      {"[x.(T)]int", "[x.(T)]int"},
+      {"[a[1:2]]int", "[a[1:2]]int"},
+      {"[a[1:2:3]]int", "[a[1:2:3]]int"},
+      {"[a[:]]int", "[a[:]]int"},
+      {"[T{1, 2}]int", "[(T literal)]int"},
+      {"[func(){}]int", "[(func() literal)]int"},
+      {"[^x]int", "[^x]int"},
+      {"[x<<2|y]int", "[x << 2 | y]int"},
+      {"map[K]V", "map[K]V"},
+      {"chan<- int", "chan<- int"},
+      {"<-chan int", "<-chan int"},
+      {"chan (<-chan int)", "chan (<-chan int)"},
+      {"chan<- chan int", "chan<- chan int"},
+      {"func(a, b int) error", "func(a, b int) error"},
+      {"func(int, ...string) (a int, b error)", "func(int, ...string) (a int, b error)"},
+      {"func() (int)", "func() int"},
+      {"func(a ...int) (error, int)", "func(a ...int) (error, int)"},
+      {"func()", "func()"},
+      {"struct{ a, b int `json:\"x\"`; io.Reader; *T }", "struct{a, b int; io.Reader; *T}"},
+      {"struct{}", "struct{}"},
+      {"interface{ M(x int) error; io.Reader; N() }", "interface{M(x int) error; io.Reader; N()}"},
+      {"interface{}", "interface{}"},
+      {"(io.Closer)", "(io.Closer)"},
+      {"func() ((int))", "func() (int)"},
+      {"L[int]", "L[int]"},
+      {"p.M[int, []string]", "p.M[int, []string]"},
+      {"interface{ ~int | ~string; M() }", "interface{~int | ~string; M()}"},
+      {"interface{ int | func() ((int)) }", "interface{int | func() (int)}"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(typeString(in), want) << in;
 }
 
 }  // namespace

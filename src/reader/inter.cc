@@ -2,6 +2,7 @@
 
 #include "diag.h"
 #include "flags.h"
+#include "gosyntax/printer.h"
 #include "gosyntax/unicode.h"
 #include "reader/reader.h"
 #include "registry.h"
@@ -83,7 +84,7 @@ bool inter(Node* node) {
   for (int32_t i = 0; methods != nullptr && i < methods->List_.len; ++i) {
     Field* m = methods->List_[i];
     if (m->Names.empty()) {
-      FATAL(typ + " embeds " + exprString(m->Type) + ": embedded interfaces are not supported");
+      FATAL(typ + " embeds " + expr_string(m->Type) + ": embedded interfaces are not supported");
     }
     if (m->Type == nullptr || m->Type->kind != NodeKind::FuncType) unsupported(m->Type);
     auto* sig = static_cast<FuncType*>(m->Type);

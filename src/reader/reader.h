@@ -46,7 +46,3 @@ std::string modulePath(std::string_view gomod);
 /// through a link stays as the user and the go command see it), else the
 /// kernel's name. Stops the run when neither can be had.
 std::string workingDirectory();
-
-/// A type expression in Go's canonical one-line form ("io.Closer",
-/// "map[K]V", "func(a int) error"), as diagnostics show it.
-std::string exprString(const gosyntax::Node* expr);
