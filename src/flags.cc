@@ -7,7 +7,6 @@
 
 #include "diag.h"
 #include "gosyntax/quote.h"
-#include "registry.h"
 
 std::string typ, def, use, out;
 
@@ -42,7 +41,6 @@ void init() {
   declare("d", &def, "", "the file the type is defined in");
   declare("u", &use, "", "look for uses in this package");
   declare("o", &out, "", "where to write the generated file");
-  byname.clear();
 }
 
 FlagsRead readFlags(int argc, const char* const* argv, std::string* msg) {

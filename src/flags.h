@@ -10,8 +10,8 @@ extern std::string def;  ///< the file that declares the type
 extern std::string use;  ///< directory of the implementing package
 extern std::string out;  ///< path of the generated file
 
-/// Start-up: declares the settings with their defaults and empties byname.
-/// Runs once, before the command line is read.
+/// Start-up: declares the settings with their defaults. Runs once, before
+/// the command line is read.
 void init();
 
 /// How reading the command line ended.

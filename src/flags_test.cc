@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "registry.h"
-
 namespace {
 
 struct Read {
@@ -102,12 +100,6 @@ TEST(FlagSummary, ListsSettingsByNameWithTheDefaultOnT) {
             "    \tgenerate code for this type (default \"Server\")\n"
             "  -u string\n"
             "    \tlook for uses in this package\n");
-}
-
-TEST(Init, EmptiesTheIndex) {
-  byname["x"] = newFunction();
-  init();
-  EXPECT_TRUE(byname.empty());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ Function* newFunction();
 /// Every record, in declaration order until doTypes sorts it by Name.
 extern std::vector<Function*> types;
 
-/// Records by Internal name; a later record replaces an earlier one.
+/// Records by Internal name; a later record replaces an earlier one. Like
+/// types, empty when the process starts.
 extern std::unordered_map<std::string, Function*> byname;
 
 /// The declaring file's package as the generated file refers to it: the

@@ -3,8 +3,6 @@
 // and after the children of every entered node the visitor gets nullptr.
 #pragma once
 
-#include <functional>
-
 #include "gosyntax/ast.h"
 
 namespace gosyntax {
@@ -39,7 +37,5 @@ template <class V>
 void walk_with(Node* root, V&& visit) {
   if (root != nullptr) walk_detail::walk_node(root, visit);
 }
-
-void walk(Node* root, const std::function<bool(Node*)>& visit);
 
 }  // namespace gosyntax

@@ -39,7 +39,7 @@ TEST(Walk, OrderSkippingAndNil) {
   st->X = bin;
 
   std::string seen;
-  walk(st, [&](Node* n) {
+  walk_with(st, [&](Node* n) {
     seen += name_of(n) + " ";
     return true;
   });
@@ -66,7 +66,7 @@ TEST(Walk, FileSkipsResolutionData) {
   f->Unresolved = List<Ident>{un, 1, true};
   f->Scope_ = a.make<Scope>();
   int count = 0;
-  walk(f, [&](Node* n) {
+  walk_with(f, [&](Node* n) {
     if (n != nullptr) ++count;
     return true;
   });
@@ -86,7 +86,7 @@ TEST(Walk, VisitsTypeParametersAndTypeArguments) {
                        SkipObjectResolution, arena, errors);
   ASSERT_TRUE(errors.empty()) << errors.text();
   std::string seen;
-  walk(f, [&](Node* n) {
+  walk_with(f, [&](Node* n) {
     if (n != nullptr) seen += name_of(n) + " ";
     return true;
   });
