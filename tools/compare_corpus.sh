@@ -6,34 +6,41 @@
 # dump bytes must agree. The files that use type parameters are counted
 # among the results too ("generic").
 #
-#   tools/compare_corpus.sh [-b BINARY] [-r] [-k] DIR
-#     -b BINARY  our program (default: $STUBSMITH_BIN or build/src/stubsmith)
+#   tools/compare_corpus.sh [-b BINARY] [-O ORACLE] [-r | -p] [-k] [DIR]
+#     DIR        the Go files (default: ../shared/corpus beside the repository)
+#     -b BINARY  our program (default: BUILD/src/stubsmith)
+#     -O ORACLE  the reference tool (default: ../shared/bin/oracle beside the
+#                repository)
 #     -r         compare only resolution and dump: rebuild each reference tree
-#                with tools/redump (built on demand into build/) instead of
-#                running our parser
+#                with BUILD/tools/redump instead of running our parser
 #     -p         compare parse, resolution and dump without the program: run
-#                tools/dumpcheck (built on demand into build/) against the
-#                reference's "dump" command
+#                BUILD/tools/dumpcheck against the reference's "dump" command
 #     -k         keep the work directory and print its path
-#   ORACLE (environment): the reference tool (default /work/shared/bin/oracle)
+#   BUILD is $BUILD_DIR or build/ in the repository; the tools -r and -p use
+#   are brought up to date there with cmake first.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
-bin=${STUBSMITH_BIN:-$here/build/src/stubsmith}
-oracle=${ORACLE:-/work/shared/bin/oracle}
+build=${BUILD_DIR:-$here/build}
+bin=$build/src/stubsmith
+oracle=$here/../shared/bin/oracle
 mode=run
 keep=0
-while getopts "b:rpk" opt; do
+usage() { echo "usage: $0 [-b BINARY] [-O ORACLE] [-r | -p] [-k] [DIR]" >&2; exit 2; }
+while getopts "b:O:rpk" opt; do
   case $opt in
     b) bin=$OPTARG ;;
+    O) oracle=$OPTARG ;;
     r) mode=redump ;;
     p) mode=dumpcheck ;;
     k) keep=1 ;;
-    *) echo "usage: $0 [-b BINARY] [-r] [-k] DIR" >&2; exit 2 ;;
+    *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { echo "usage: $0 [-b BINARY] [-r] [-k] DIR" >&2; exit 2; }
-dir=$1
+[ $# -le 1 ] || usage
+dir=${1:-$here/../shared/corpus}
+[ -x "$oracle" ] || { echo "no reference tool at $oracle (pass -O)" >&2; exit 2; }
+[ -d "$dir" ] || { echo "no directory $dir" >&2; exit 2; }
 
 # Our program always writes /tmp/ast, which other runs on this machine may
 # write or remove at the same time. Where a private mount namespace can be
@@ -56,12 +63,8 @@ ours_ast() { if [ $private_tmp = 1 ]; then echo "$work/tmp/ast"; else echo /tmp/
 printf 'package lspimpl\n' > "$work/impl/impl.go"
 
 if [ $mode = redump ] || [ $mode = dumpcheck ]; then
-  tool=$here/build/$mode
-  if [ ! -x "$tool" ] || [ "$here/tools/$mode.cc" -nt "$tool" ] \
-      || [ "$here/build/src/libgosyntax.a" -nt "$tool" ]; then
-    g++ -O2 -std=c++20 -I"$here/src" "$here/tools/$mode.cc" "$here/build/src/libgosyntax.a" \
-        -licuuc -lpthread -o "$tool" || exit 2
-  fi
+  tool=$build/tools/$mode
+  cmake --build "$build" --target $mode >/dev/null || exit 2
 elif [ ! -x "$bin" ]; then
   echo "no program at $bin (build it, or pass -b)" >&2
   exit 2

@@ -7,11 +7,13 @@ Each file mixes generic declarations (type parameter lists, constraints
 with unions and approximations, receivers of generic types, grouped type
 declarations, the "type A [" forms) with bodies that instantiate, index and
 convert; about one in five has a syntax error. Exit status, errors and dump
-of `oracle dump FILE` must equal those of tools/dumpcheck (built on demand
-into build/ from build/src/libgosyntax.a). Differing files are kept and
-listed. With -write DIR the files are only written, for syntax_rate.py.
+of `oracle dump FILE` must equal those of tools/dumpcheck (the CMake target
+dumpcheck, brought up to date in build/ unless -dumpcheck names one).
+Differing files are kept and listed. With -write DIR the files are only
+written, for syntax_rate.py.
 """
 import argparse, os, random, subprocess, sys, tempfile
+import repo
 from concurrent.futures import ThreadPoolExecutor
 
 NAMES = ["T", "U", "K", "V", "E", "S", "P", "Q", "_", "x", "List", "Pair", "any", "int", "A", "B", "C", "N", "M"]
@@ -118,13 +120,11 @@ def check(path, dumpcheck, oracle):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.join(here, "..")
     ap = argparse.ArgumentParser()
     ap.add_argument("-n", type=int, default=1000)
     ap.add_argument("-seed", type=int, default=1)
-    ap.add_argument("-oracle", default="/work/shared/bin/oracle")
-    ap.add_argument("-dumpcheck", default=os.path.join(root, "build", "dumpcheck"))
+    ap.add_argument("-oracle", default=repo.ORACLE)
+    ap.add_argument("-dumpcheck")
     ap.add_argument("-write", metavar="DIR")
     a = ap.parse_args()
     if a.write:
@@ -132,12 +132,7 @@ def main():
         for s in range(a.seed, a.seed + a.n):
             open(os.path.join(a.write, "r%d.go" % s), "w").write(make(s))
         return 0
-    lib = os.path.join(root, "build", "src", "libgosyntax.a")
-    tool = os.path.join(here, "dumpcheck.cc")
-    if not os.path.exists(a.dumpcheck) or os.path.getmtime(a.dumpcheck) < max(
-            os.path.getmtime(lib), os.path.getmtime(tool)):
-        subprocess.run(["g++", "-O2", "-std=c++20", "-I" + os.path.join(root, "src"), tool, lib,
-                        "-licuuc", "-lpthread", "-o", a.dumpcheck], check=True)
+    a.dumpcheck = a.dumpcheck or repo.tool("dumpcheck")
     tmp = tempfile.mkdtemp(prefix="random_generic.")
 
     def one(s):

@@ -4,13 +4,14 @@
 Takes Go files (or directories of them), makes mutated copies (a token or a
 line deleted, duplicated or swapped with its neighbour, a stray character
 inserted, the text truncated), and compares the error text of
-`oracle parse` with that of our parser (tools/parsecheck, built with
-`cmake --build BUILD --target parsecheck`). With -generic, only the files
-that use type parameters (as `oracle generic` tells) are taken.
+`oracle parse` with that of our parser (tools/parsecheck, the CMake target
+parsecheck, brought up to date in build/ unless -parsecheck names one). With
+-generic, only the files that use type parameters (as `oracle generic` tells)
+are taken. Without a PATH, the corpus in ../shared beside the repository.
 
 usage: syntax_rate.py [-n MUTATIONS_PER_FILE] [-seed N] [-files N] [-all]
                       [-generic] [-oracle PATH] [-parsecheck PATH] [-show N]
-                      PATH...
+                      [PATH...]
 Prints the failing cases and then "N passed, M failed".
 """
 import argparse
@@ -21,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+import repo
 
 TOKEN_RE = re.compile(
     r'//[^\n]*|/\*.*?\*/|`[^`]*`|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\''
@@ -73,18 +76,18 @@ def run(cmd):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
     ap.add_argument('-n', type=int, default=5)
     ap.add_argument('-seed', type=int, default=1)
     ap.add_argument('-files', type=int, default=0, help='use at most N files (sampled)')
     ap.add_argument('-all', action='store_true', help='compare every error, not the text')
     ap.add_argument('-generic', action='store_true', help='only files with type parameters')
-    ap.add_argument('-oracle', default='/work/shared/bin/oracle')
-    ap.add_argument('-parsecheck', default=os.path.join(here, '..', 'build', 'tools', 'parsecheck'))
+    ap.add_argument('-oracle', default=repo.ORACLE)
+    ap.add_argument('-parsecheck')
     ap.add_argument('-show', type=int, default=30)
-    ap.add_argument('paths', nargs='+')
+    ap.add_argument('paths', nargs='*', default=[repo.CORPUS])
     args = ap.parse_args()
+    args.parsecheck = args.parsecheck or repo.tool('parsecheck')
 
     files = []
     for p in args.paths:

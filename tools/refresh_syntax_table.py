@@ -16,6 +16,8 @@ are. The cases' sources are never changed.
 """
 import argparse, os, subprocess, tempfile
 
+import repo
+
 
 def parse_table(text):
     head, cases, cur, part = [], [], None, None
@@ -41,7 +43,7 @@ def parse_table(text):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--oracle", default="/work/shared/bin/oracle")
+    ap.add_argument("--oracle", default=repo.ORACLE)
     ap.add_argument("tables", nargs="+")
     a = ap.parse_args()
     for table in a.tables:
