@@ -52,8 +52,8 @@ const std::string kHeader = std::string(
                                 "import (\n"
                                 "\t\"context\"\n"
                                 "\n"
-                                "\t\"") +
-                            protocol_path + "\"\n)\n";
+                                "\t\"example.com/mod/api\"\n"
+                                ")\n");
 
 class Output : public testing::Test {
  protected:
@@ -65,6 +65,7 @@ class Output : public testing::Test {
     dir_ = tmpl;
     typ = "Server";
     out = dir_ + "/stubs.go";
+    importPath = "example.com/mod/api";
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
@@ -99,7 +100,7 @@ TEST_F(Output, TemplateExpansion) {
   Function* i = record("Initialized", {}, {}, {"error"});
   i->Param = " context.Context,  *protocol.InitializedParams";
   i->Result = "error";
-  par root{"Server", &types};
+  par root{"Server", &types, importPath};
   EXPECT_EQ(expand(root),
             "\n" + kHeader +
                 "\n"

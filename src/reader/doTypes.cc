@@ -13,6 +13,7 @@
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
+#include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/walk.h"
 #include "phases.h"
@@ -64,7 +65,10 @@ void doTypes() {
   int fd = open_dump();
   dump_tree(fd, fset, file);  // a failed write only shortens the dump
 
+  findModule(file->Name->Name);
   walk_with(file, inter);
+  // Stubs for a type that is not there would not compile.
+  if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
 }
 
