@@ -11,10 +11,11 @@ build-asan/src/stubsmith) on
     (run as the user nobody), things planted at /tmp/ast, /dev/zero, closed
     standard descriptors.
 Every run of ours must end with exit status 0 or 1, without a signal, a
-timeout or a sanitizer report. Where the reference neither hangs nor crashes
-and generic code plays no part (this branch rejects type parameters), exit
-status, diagnostic (after its "file:line: " prefix), /tmp/ast and the output
-file must be the reference's.
+timeout or a sanitizer report. Where the reference neither hangs nor crashes,
+exit status, diagnostic (after its "file:line: " prefix), /tmp/ast and the
+output file must be the reference's. Inputs with generic code (a generic
+base file of the corpus, inserted type parameters, or a reference message
+about them) are counted apart in the figures.
 
 usage: tools/fault_probe.py [--bin B] [--oracle O] [--corpus DIR] [--count N]
                             [--seed S] [--jobs J] [--timeout SECONDS]
@@ -52,8 +53,10 @@ TOKENS = [b"{", b"}", b"(", b")", b"[", b"]", b",", b";", b".", b"*", b"...", b"
           b"\xef\xbb\xbf", b"\r", b"\n", b"`", b'"', b"'", b"\\", b"/*", b"*/", b"//", b"0x", b"1e",
           b"'\\u'", b"\n//line x.go:1\n", b"\n//line :99999999999:1\n", b"/*line a:1:1*/",
           b"\n//line :0\n", b"\n//line x.go:-5:3\n", b"\n//line /abs/f.go:7:2147483648\n",
-          b"//line \n", b"\n/*line :4294967296*/", b"package lspimpl\n", b"_", b"s", b"~"]
-GENERIC_TOKENS = [b"[T any]", b"[K comparable, V any]", b"~int | ~string", b"[T, U]"]
+          b"//line \n", b"\n/*line :4294967296*/", b"package lspimpl\n", b"_", b"s"]
+GENERIC_TOKENS = [b"[T any]", b"[K comparable, V any]", b"~int | ~string", b"[T, U]", b"~"]
+# The reference's messages about type parameters.
+GENERIC_MESSAGE = re.compile(rb"type argument|type parameter|type constraint")
 
 
 def sh(cmd, **kw):
@@ -84,7 +87,10 @@ class Probe:
             os.chmod(tmp, 0o1777)
         prog = [self.a.bin] if tool == "ours" else [self.a.oracle, "gen"]
         cmd = prog + args
-        env = {"PATH": "/usr/bin:/bin", "ASAN_OPTIONS": "exitcode=86:detect_leaks=1",
+        # Leaks are looked for in the hostile cases; the many mutated runs
+        # skip that search, which costs more than the run itself.
+        leaks = 0 if self.a.no_leaks else 1
+        env = {"PATH": "/usr/bin:/bin", "ASAN_OPTIONS": "exitcode=86:detect_leaks=%d" % leaks,
                "UBSAN_OPTIONS": "exitcode=87:print_stacktrace=1"}
         if nobody:
             cmd = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + cmd
@@ -165,30 +171,17 @@ class Probe:
             return "checked"
         same = (status, PREFIX.sub(b"", err), ours[2], ours[3]) == \
                (ref[0], PREFIX.sub(b"", ref[1]), ref[2], ref[3])
+        # Generic code is told apart in the figures only.
+        kind = ", generic code" if generic or GENERIC_MESSAGE.search(ref[1]) else ""
         if same:
-            self.count("identical")
+            self.count("identical" + kind)
             return "same"
-        if generic or self.is_generic(src):
-            self.count("differs, generic code involved")
-            return "generic"
-        if status == 0 and re.search(rb'": no type ', ref[1]):
-            self.count("differs, missing -t type (projects branch)")
-            return "other branch"
-        self.count("differs")
+        self.count("differs" + kind)
         with self.lock:
             self.problems.append("%s: differs:\n  ours: %r\n  ref:  %r" % (
                 name, (status, PREFIX.sub(b"", err)[:200], ours[3] == ref[3], ours[2] == ref[2]),
                 (ref[0], PREFIX.sub(b"", ref[1])[:200])))
         return "differs"
-
-    def is_generic(self, src):
-        """Whether the reference reads any Go file of src as generic code."""
-        paths = [src] if os.path.isfile(src) else [
-            os.path.join(d, f) for d, _, fs in os.walk(src) for f in fs if f.endswith(".go")]
-        for p in paths[:20]:
-            if os.path.isfile(p) and sh([self.a.oracle, "generic", p]).stdout.strip() == b"generic":
-                return True
-        return False
 
 
 def read(path):
@@ -503,6 +496,7 @@ def main():
     ap.add_argument("--work", default=os.path.join(REPO, "build-asan/probe"))
     ap.add_argument("--only-hostile", action="store_true")
     a = ap.parse_args()
+    a.no_leaks = False
     a.bin, a.oracle, a.corpus, a.work = map(os.path.abspath, (a.bin, a.oracle, a.corpus, a.work))
     for p in (a.bin, a.oracle):
         if not os.access(p, os.X_OK):
@@ -514,12 +508,13 @@ def main():
     hostile_cases(probe)
     print("  %s" % dict(sorted(probe.counts.items())), flush=True)
     if not a.only_hostile:
+        a.no_leaks = True
         mutated_cases(probe, random.Random(a.seed), a.count)
     for line in probe.problems:
         print(line)
     print("runs: %s" % dict(sorted(probe.counts.items())))
     faults = probe.counts.get("fault", 0)
-    differs = probe.counts.get("differs", 0)
+    differs = probe.counts.get("differs", 0) + probe.counts.get("differs, generic code", 0)
     print("faults of ours: %d; unexplained differences: %d" % (faults, differs))
     sys.exit(1 if faults or differs else 0)
 
