@@ -185,7 +185,9 @@ TEST(Resolve, ScopesNestTooDeep) {
     }
     File* file = b.file({b.func(b.id("f"), {inner})});
     Pos at = NoPos;
-    bool ok = resolve_file(file, b.a, &at);
+    bool ok = false;
+    // As in a run: deep enough for a default stack in sanitizer builds.
+    run_with_large_stack([&] { ok = resolve_file(file, b.a, &at); });
     EXPECT_EQ(ok, blocks == 998);
     if (!ok) {
       EXPECT_EQ(at, 100 + 999);
