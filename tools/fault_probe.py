@@ -37,7 +37,9 @@ import tempfile
 import threading
 from concurrent.futures import ThreadPoolExecutor
 
-REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import repo
+
+REPO = repo.ROOT
 PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
 SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:")
 # Printed once by the address sanitizer when an exception leaves a recursion
@@ -484,11 +486,10 @@ def hostile_cases(probe):
 
 
 def main():
-    shared = os.path.join(REPO, "..", "shared")
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=os.path.join(REPO, "build-asan/src/stubsmith"))
-    ap.add_argument("--oracle", default=os.path.join(shared, "bin/oracle"))
-    ap.add_argument("--corpus", default=os.path.join(shared, "corpus"))
+    ap.add_argument("--oracle", default=repo.ORACLE)
+    ap.add_argument("--corpus", default=repo.CORPUS)
     ap.add_argument("--count", type=int, default=20000, help="mutated files (default 20000)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)

@@ -41,15 +41,15 @@ namespace {
 
 // How the template sees the records: the fields whose names begin with a
 // capital, by name.
-bool function_field(const void* rec, std::string_view name, TemplateValue* out) {
+bool function_field(const void* rec, std::string_view name, TemplateValue* value) {
   const Function* f = static_cast<const Function*>(rec);
-  if (name == "Name") *out = TemplateValue::text(f->Name);
-  else if (name == "Internal") *out = TemplateValue::text(f->Internal);
-  else if (name == "Results") *out = TemplateValue::list(&f->Results, &kStringVectorList);
-  else if (name == "Param") *out = TemplateValue::text(f->Param);
-  else if (name == "Result") *out = TemplateValue::text(f->Result);
-  else if (name == "Invoke") *out = TemplateValue::text(f->Invoke);
-  else if (name == "Found") *out = TemplateValue::text(f->Found);
+  if (name == "Name") *value = TemplateValue::text(f->Name);
+  else if (name == "Internal") *value = TemplateValue::text(f->Internal);
+  else if (name == "Results") *value = TemplateValue::list(&f->Results, &kStringVectorList);
+  else if (name == "Param") *value = TemplateValue::text(f->Param);
+  else if (name == "Result") *value = TemplateValue::text(f->Result);
+  else if (name == "Invoke") *value = TemplateValue::text(f->Invoke);
+  else if (name == "Found") *value = TemplateValue::text(f->Found);
   else return false;
   return true;
 }
@@ -61,11 +61,11 @@ TemplateValue functions_at(const void* l, size_t i) {
 }
 const ListType kFunctions = {"[]*main.Function", functions_len, functions_at};
 
-bool par_field(const void* rec, std::string_view name, TemplateValue* out) {
+bool par_field(const void* rec, std::string_view name, TemplateValue* value) {
   const par* p = static_cast<const par*>(rec);
-  if (name == "Type") *out = TemplateValue::text(p->Type);
-  else if (name == "Stuff") *out = TemplateValue::list(p->Stuff, &kFunctions);
-  else if (name == "Import") *out = TemplateValue::text(p->Import);
+  if (name == "Type") *value = TemplateValue::text(p->Type);
+  else if (name == "Stuff") *value = TemplateValue::list(p->Stuff, &kFunctions);
+  else if (name == "Import") *value = TemplateValue::text(p->Import);
   else return false;
   return true;
 }
