@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "project_runner.h"
+#include "helpers.h"
 
 namespace {
 
@@ -85,28 +85,25 @@ std::vector<Case> cases() {
   };
 }
 
-std::string slurp(const fs::path& p) { return projtest::slurp(p).value_or(""); }
-
 // Runs the binary with the case's argument zero and arguments in dir.
-projtest::RunResult runBinary(const Case& c, const fs::path& dir) {
+helpers::RunResult runBinary(const Case& c, const fs::path& dir) {
   std::vector<std::string> args;
   for (std::string a : c.args) {
     if (size_t at = a.find('@'); at != std::string::npos) a.replace(at, 1, kProject);
     args.push_back(a);
   }
-  return projtest::runStubsmith(args, dir, c.arg0);
+  return helpers::runStubsmith(args, dir, c.arg0);
 }
 
 class CommandLine : public testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, StderrAndExitStatus) {
   const Case& c = GetParam();
-  char tmpl[] = "/tmp/stubsmith-cli-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path base = tmpl, dir = base / "run";
+  helpers::TempDir base;
+  const fs::path dir = base.path() / "run";
   fs::create_directory(dir);
 
-  projtest::RunResult r = runBinary(c, dir);
+  helpers::RunResult r = runBinary(c, dir);
 
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.out, "");
@@ -116,7 +113,7 @@ TEST_P(CommandLine, StderrAndExitStatus) {
   if (!c.err.empty()) {
     EXPECT_TRUE(fs::is_empty(dir));
   } else {
-    std::string generated = slurp(dir / "stubs.go");
+    std::string generated = helpers::slurp(dir / "stubs.go").value_or("");
     EXPECT_FALSE(generated.empty());
     if (c.stubs >= 0) {
       int stubs = 0;
@@ -126,7 +123,6 @@ TEST_P(CommandLine, StderrAndExitStatus) {
       EXPECT_EQ(stubs, c.stubs) << generated;
     }
   }
-  fs::remove_all(base);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, testing::ValuesIn(cases()),

@@ -1,16 +1,22 @@
-// The fixture projects under testdata/projects: each is copied to a fresh
-// directory and run; exit status, diagnostics, /tmp/ast and the generated
-// file must be what the reference tool gave (recorded in want/ by
-// tools/refresh_projects.py).
+// The whole-run fixtures under testdata/projects: each project is copied to
+// a fresh directory and run; exit status, diagnostics, /tmp/ast and the
+// generated file must be what the reference tool gave (recorded in want/ by
+// tools/gen_projects.py record). A case directory holds
+//   in/     the project (absent: an empty directory)
+//   args    the arguments, one a line; $ROOT stands for the fresh directory
+//   cwd     (optional) the working directory of the run, relative to it
+//   want/   status, stderr (each line without its "file:line: " prefix),
+//           ast (absent: the run leaves /tmp/ast alone) and out (the file
+//           -o names, absent when the run leaves no regular file there).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "project_runner.h"
+#include "helpers.h"
 
 namespace {
 
-using namespace projtest;
+using namespace helpers;
 
 const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
 
@@ -55,7 +61,10 @@ TEST_P(Project, BehavesAsRecorded) {
   EXPECT_EQ(slurp(kAst), slurp(c / "want/ast").value_or(kStale)) << "/tmp/ast differs";
   auto o = std::find(args.begin(), args.end(), "-o");
   ASSERT_NE(o, args.end());
-  EXPECT_EQ(slurp(cwd / o[1]), slurp(c / "want/out")) << "generated file differs";
+  // Only a regular file is read: -o may name a directory or /dev/full.
+  const fs::path generated = cwd / o[1];
+  EXPECT_EQ(fs::is_regular_file(generated) ? slurp(generated) : std::nullopt, slurp(c / "want/out"))
+      << "generated file differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Project, testing::ValuesIn(caseNames()),

@@ -3,11 +3,11 @@
 
 #include <sys/stat.h>
 
-#include "project_runner.h"
+#include "helpers.h"
 
 namespace {
 
-using namespace projtest;
+using namespace helpers;
 
 struct AstPath : testing::Test {
   TempDir tmp;

@@ -14,11 +14,11 @@
 #include <functional>
 #include <initializer_list>
 
-#include "project_runner.h"
+#include "helpers.h"
 
 namespace {
 
-using namespace projtest;
+using namespace helpers;
 
 const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
 const std::vector<std::string> kArgs = {"-d", "api/server.go", "-u", "impl", "-o", "out.go"};

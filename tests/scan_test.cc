@@ -1,11 +1,11 @@
 // Directory-scan failures that fixture projects cannot hold.
 #include <gtest/gtest.h>
 
-#include "project_runner.h"
+#include "helpers.h"
 
 namespace {
 
-using namespace projtest;
+using namespace helpers;
 
 // An entry whose status query fails is reported before any file is parsed,
 // even one whose name sorts first: the whole listing is examined first.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gosyntax/arena.h"
+#include "helpers.h"
 
 namespace gosyntax {
 namespace {
@@ -20,12 +21,8 @@ std::string dump_text(const FileSet& fset, const Node* root, int* rc = nullptr) 
   EXPECT_GE(fd, 0);
   int r = dump_tree(fd, fset, root);
   if (rc != nullptr) *rc = r;
-  std::string out;
-  lseek(fd, 0, SEEK_SET);
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
   close(fd);
+  std::string out = helpers::slurp(path).value_or("");
   unlink(path);
   return out;
 }

@@ -5,13 +5,13 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gosyntax/stack.h"
+#include "helpers.h"
 
 namespace gosyntax {
 namespace {
@@ -36,12 +36,7 @@ std::string parse_text(std::string_view src) {
   return p.text();
 }
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using helpers::slurp;
 
 // Every fixture NAME.go under testdata/syntax has the reference's error text
 // (or "ok") in NAME.err.
@@ -58,9 +53,9 @@ TEST(ParserTest, ErrorTextsMatchFixtures) {
   std::sort(names.begin(), names.end());
   ASSERT_GT(names.size(), 50u);
   for (const std::string& n : names) {
-    std::string want = read(dir + "/" + n.substr(0, n.size() - 3) + ".err");
+    std::string want = slurp(dir + "/" + n.substr(0, n.size() - 3) + ".err").value();
     Parsed p;
-    parse(p, n, read(dir + "/" + n));
+    parse(p, n, slurp(dir + "/" + n).value());
     EXPECT_EQ(p.text() + "\n", want) << n;
   }
 }
@@ -69,7 +64,7 @@ TEST(ParserTest, ErrorTextsMatchFixtures) {
 // source of case.go, "--- want", then every error the reference reports, or
 // "ok".
 TEST(ParserTest, GenericErrorTableMatchesReference) {
-  std::istringstream table(read(std::string(TESTDATA_DIR) + "/syntax/generic_errors.txt"));
+  std::istringstream table(slurp(std::string(TESTDATA_DIR) + "/syntax/generic_errors.txt").value());
   struct Case {
     std::string name, src, want;
   };

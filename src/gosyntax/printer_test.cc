@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,18 +12,14 @@
 #include "gosyntax/ast.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
+#include "helpers.h"
 
 namespace gosyntax {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using helpers::slurp;
 
 // Each NAME.input under testdata/printer comes with the reference
 // formatter's NAME.golden, or its error message in NAME.err.
@@ -45,7 +39,7 @@ TEST(Printer, MatchesReferenceFormatter) {
     SCOPED_TRACE(name);
     const fs::path base = fs::path(TESTDATA_DIR "/printer") / name;
     std::string out, err;
-    bool ok = format_source(slurp(base.string() + ".input"), &out, &err);
+    bool ok = format_source(slurp(base.string() + ".input").value(), &out, &err);
     if (fs::exists(base.string() + ".golden")) {
       EXPECT_TRUE(ok) << err;
       EXPECT_EQ(out, slurp(base.string() + ".golden"));
@@ -61,7 +55,7 @@ TEST(Printer, Idempotent) {
   for (const std::string& name : inputs()) {
     const fs::path golden = fs::path(TESTDATA_DIR "/printer") / (name + ".golden");
     if (!fs::exists(golden)) continue;
-    std::string want = slurp(golden), out, err;
+    std::string want = slurp(golden).value(), out, err;
     ASSERT_TRUE(format_source(want, &out, &err)) << name << ": " << err;
     EXPECT_EQ(out, want) << name;
   }

@@ -16,6 +16,7 @@
 #include "gosyntax/parser.h"
 #include "gosyntax/source.h"
 #include "gosyntax/stack.h"
+#include "helpers.h"
 #define HAVE_PARSER 1
 #endif
 
@@ -197,12 +198,6 @@ TEST(Resolve, ScopesNestTooDeep) {
 
 #ifdef HAVE_PARSER
 
-std::string read_all(const std::string& path) {
-  std::string s, err;
-  EXPECT_TRUE(read_file(path, &s, &err)) << err;
-  return s;
-}
-
 /// Parses a fixture (with resolution) and compares our dump with the
 /// reference's dump of the same file.
 TEST(ResolveFixtures, DumpsMatchReference) {
@@ -210,8 +205,8 @@ TEST(ResolveFixtures, DumpsMatchReference) {
                            "generic_exprs", "generic_ambiguity"}) {
     std::string dir = std::string(TESTDATA_DIR) + "/dump/";
     std::string go = name + std::string(".go");
-    std::string src = read_all(dir + go);
-    std::string want = read_all(dir + name + ".dump");
+    std::string src = helpers::slurp(dir + go).value();
+    std::string want = helpers::slurp(dir + name + ".dump").value();
     std::string got;
     run_with_large_stack([&] {
       FileSet fset;

@@ -1,0 +1,132 @@
+// What the tests share: whole files read and written, temporary directories,
+// diagnostics without their "file:line: " prefix and, for the tests of the
+// built binary, running it. Every run of the binary writes /tmp/ast; those
+// tests hold a lock for it.
+#pragma once
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace helpers {
+
+namespace fs = std::filesystem;
+
+/// The whole content of a file; nullopt when it cannot be opened.
+inline std::optional<std::string> slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void spit(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+/// Every diagnostic line without its "file:line: " prefix.
+inline std::string stripPrefixes(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find('\n', i);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(i, end - i);
+    size_t colon = line.find(':');
+    if (colon != std::string::npos && line.find('\n') > colon) {
+      size_t j = colon + 1;
+      while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
+      if (j > colon + 1 && line.compare(j, 2, ": ") == 0) line.erase(0, j + 2);
+    }
+    out += line;
+    i = end;
+  }
+  return out;
+}
+
+inline void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size())) {
+    s.replace(i, from.size(), to);
+  }
+}
+
+/// A fresh directory, removed with everything in it when the object dies.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/stubsmith-test-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+#ifdef STUBSMITH_BIN  // the binary tests only
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+/// Runs the binary in cwd with the given argument zero and standard input
+/// from /dev/null; standard output and standard error are collected.
+inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd,
+                              const std::string& arg0 = "stubsmith") {
+  TempDir io;
+  fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int i = open("/dev/null", O_RDONLY);
+    int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(arg0.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(STUBSMITH_BIN, argv.data());
+    _exit(127);
+  }
+  RunResult r;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.out = slurp(outp).value_or("");
+  r.err = slurp(errp).value_or("");
+  return r;
+}
+
+inline const char* kAst = "/tmp/ast";
+inline const char* kStale = "left by an earlier run\n";
+
+/// Puts a plain file with known content at /tmp/ast, whatever was there.
+inline void resetAst() {
+  std::error_code ec;
+  fs::remove_all(kAst, ec);
+  spit(kAst, kStale);
+}
+
+#endif  // STUBSMITH_BIN
+
+}  // namespace helpers
