@@ -1,18 +1,43 @@
 #!/usr/bin/env python3
-"""Random projects for comparing stubsmith with the reference tool, by hand.
+"""Whole-run fixture projects: random ones, their comparison with the
+reference tool, and the recording of what the reference tool does.
 
-    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S] [--modules] [--generic]
-    gen_projects.py make OUTDIR --seed S [--modules] [--generic]  (one project, in the fixture layout)
+    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small] [--generic]
+    gen_projects.py make OUTDIR --seed S [--modules | --small] [--generic]
+    gen_projects.py record [--oracle O] [CASE_DIR...]
 
-A project has a declaring file api/server.go with an interface of many
-methods of random shapes (sometimes a type the generator does not render,
-an embedded interface, a second declaration inside a function, a syntax
-error, another kind of type), and a directory impl/ with implementations
-spread over several files, files of other packages, duplicates, decoys
-and now and then a broken file or an odd entry. With --generic, both sides
-also hold generic declarations (type parameters, constraints, instances),
-and now and then an interface method uses an instantiated type or the
-interface holds a constraint element.
+BIN defaults to build/src/stubsmith, O to ../shared/bin/oracle beside the
+repository.
+
+A case directory under tests/testdata/projects (the fixtures that
+tests/projects_test.cc runs) holds:
+    in/     the project, copied to a fresh directory for every run
+    args    the command-line arguments, one per line; $ROOT stands for that
+            fresh directory
+    cwd     (optional) the working directory of the run, relative to it
+make writes in/, args and cwd of a random project; record writes want/
+with what `oracle gen` does there (every case, or the ones named):
+    status  the exit status
+    stderr  standard error, each diagnostic without its "file:line: " prefix,
+            the fresh directory written as $ROOT
+    ast     the dump, when the run wrote one
+    out     the file -o names, when the run left a regular file there
+Review the diff before committing.
+
+A random project has a declaring file api/server.go with an interface of
+many methods of random shapes (sometimes a type the generator does not
+render, an embedded interface, a second declaration inside a function, a
+syntax error, another kind of type), and a directory impl/ with
+implementations spread over several files, files of other packages,
+duplicates, decoys and now and then a broken file or an odd entry. With
+--generic, both sides also hold generic declarations (type parameters,
+constraints, instances), and now and then an interface method uses an
+instantiated type or the interface holds a constraint element.
+
+With --small, a project of a few methods whose implementations name their
+parameters in every way (all or none, blank, like the receiver, like the
+argN names of forwarding stubs, too few or too many); --generic does not
+apply to it.
 
 With --modules the same project is laid out inside a Go module: go.mod at the
 root with a module path of varied shape (dots, dashes, version suffixes, no
@@ -27,10 +52,10 @@ the module root or, as go generate does it, in the implementing directory.
 Implementations always name their parameters, so the stubs forward with the
 same names whatever rule a tool applies to unnamed ones.
 
-compare runs both tools on a copy of each project and checks exit status,
-standard error after the "file:line: " prefix, the dump (our /tmp/ast
-against the reference's ORACLE_AST_PATH) and the generated file, and
-prints the figures. Never run by CTest.
+compare runs both tools on a copy of each project (seeds S to S+N-1) and
+checks exit status, standard error after the "file:line: " prefix, standard
+output, the dump (our /tmp/ast against the reference's ORACLE_AST_PATH) and
+the generated file, and prints the figures. Never run by CTest.
 
 Other programs (test suites) write /tmp/ast too; for figures that nothing
 else disturbs, run the comparison with a /tmp of its own:
@@ -38,6 +63,10 @@ else disturbs, run the comparison with a /tmp of its own:
         'mount -t tmpfs tmpfs /tmp && gen_projects.py compare --bin ...'
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
+
+import repo
+
+PROJECTS = os.path.join(repo.ROOT, "tests", "testdata", "projects")
 
 WORDS = ("text document did open close change save will rename hover signature help "
          "completion resolve definition declaration type implementation references highlight "
@@ -350,10 +379,194 @@ def make_module_project(root, seed, generic=False):
     return ["-t", typ, "-d", rng.choice(["", "./"]) + decl, "-u", impldir + rng.choice(["", "/"]), "-o", out], "."
 
 
-def run(cmd, cwd, env=None, executable=None):
-    p = subprocess.run(cmd, cwd=cwd, env=env, executable=executable,
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    return p.returncode, p.stdout, PREFIX.sub(b"", p.stderr)
+# Small projects: api.go and impl/ side by side, a handful of methods, and
+# implementations that name their parameters in every way: all or none
+# named, blank, named like the receiver or like the names forwarding stubs
+# make up (argN), too few or too many. Method names are lowered by the ASCII
+# rule only, so a method whose name starts with another capital never finds
+# an implementation.
+SMALL_EXPORTED = ["Location", "Range", "Hover", "TextEdit", "Ärger", "Δelta", "URI", "DocumentSymbol",
+                  "VeryLongTypeNameForAProtocolStructureThatGoesOnAndOn"]
+SMALL_UNEXPORTED = ["int", "string", "error", "bool", "byte", "any", "float64", "uri", "ßtate", "_x"]
+SMALL_QUALIFIED = ["context.Context", "json.RawMessage", "time.Duration", "io.Reader", "ünï.Cödé",
+                   "context.Context", "json.RawMessage", "time.Duration", "Wrapped.Inner"]
+SMALL_PARAM_NAMES = ["ctx", "params", "p", "x", "_", "übung", "a1", "veryLongParameterNameThatKeepsGoing",
+                     "s", "arg"]
+SMALL_METHODS = ["Initialize", "Hover", "Definition", "DidOpen", "Exit", "Ärgern", "Öffnen", "foo",
+                 "résumé", "X", "Shutdown", "CodeLensResolveWithAVeryLongNameIndeed", "Do_It", "Σ"]
+
+
+def small_type(rng, depth=0):
+    r = rng.random()
+    if depth > 3 or r < 0.35:
+        return rng.choice(SMALL_EXPORTED)
+    if r < 0.5:
+        return rng.choice(SMALL_UNEXPORTED)
+    if r < 0.62:
+        return rng.choice(SMALL_QUALIFIED)
+    if r < 0.75:
+        return "*" + small_type(rng, depth + 1)
+    if r < 0.85:
+        return "[]" + small_type(rng, depth + 1)
+    if r < 0.9:
+        return "[%d]%s" % (rng.randint(0, 9), small_type(rng, depth + 1))
+    if r < 0.95:
+        return "interface{}"
+    return "interface{ M() }"
+
+
+def small_method_name(rng, used):
+    while True:
+        name = rng.choice(SMALL_METHODS)
+        if rng.random() < 0.5:
+            name += str(rng.randint(0, 99))
+        if name not in used:
+            used.add(name)
+            return name
+
+
+def ascii_lowered(name):
+    b = name.encode()
+    if b[:1].isupper() and b[:1].isascii():
+        b = b[:1].lower() + b[1:]
+    return b.decode()
+
+
+def make_small_project(root, seed):
+    rng = random.Random(seed)
+    os.makedirs(os.path.join(root, "impl"))
+    used = set()
+    methods = []
+    for _ in range(rng.choice([0, 1, 2, 3, 5, 8, 12])):
+        name = small_method_name(rng, used)
+        nparams = rng.choice([0, 1, 2, 2, 3, 4, 5])
+        params = [small_type(rng) for _ in range(nparams)]
+        results = [small_type(rng) for _ in range(rng.choice([0, 1, 1, 2, 3]))]
+        methods.append((name, params, results))
+    lines = ["package protocol", "", "import \"context\"", "", "type Server interface {"]
+    for name, params, results in methods:
+        ps = []
+        for i, t in enumerate(params):
+            ps.append(("p%d %s" % (i, t)) if rng.random() < 0.3 else t)
+        # A field's names either all appear or none do.
+        if any(" " in p and not p.startswith("interface") for p in ps):
+            ps = ["p%d %s" % (i, t) for i, t in enumerate(params)]
+            if ps and rng.random() < 0.3:
+                ps[0] = "q, " + ps[0]  # two names sharing one type: still one field
+        res = ", ".join(results)
+        if len(results) > 1 or (len(results) == 1 and rng.random() < 0.2):
+            res = "(" + res + ")"
+        lines.append("\t%s(%s) %s" % (name, ", ".join(ps), res))
+    lines.append("}")
+    with open(os.path.join(root, "api.go"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+    files = {}
+    for name, params, results in methods:
+        if rng.random() < 0.45:
+            continue
+        n = len(params)
+        r = rng.random()
+        if r < 0.7:
+            count = n  # names for every position
+        elif r < 0.85:
+            count = n + rng.randint(1, 2)  # surplus names
+        elif n <= 1 or rng.random() < 0.1:
+            count = 0  # no parameters at all
+        else:
+            count = n
+        fields = []
+        if count > 1 and rng.random() < 0.03:
+            count -= 1  # fewer names than positions: the generator refuses
+        unnamed = rng.random() < 0.3
+        for i in range(count):
+            t = params[i] if i < n else "int"
+            if unnamed:
+                fields.append(t.replace("Ä", "A"))
+            elif rng.random() < 0.3:
+                # Blank, the stub's receiver, or an argN the stub would pick.
+                fields.append("%s %s" % (rng.choice(["_", "s", "arg%d" % rng.randint(0, 3),
+                                                     "arg%d_" % rng.randint(0, 3)]), "T%d" % i))
+            else:
+                fields.append("%s%d %s" % (rng.choice(SMALL_PARAM_NAMES), i, "T%d" % i))
+        recv = "(s *Server) " if rng.random() < 0.7 else ""
+        fname = rng.choice(["a.go", "b.go", "c.go"])
+        files.setdefault(fname, []).append(
+            "func %s%s(%s) {}" % (recv, ascii_lowered(name), ", ".join(fields)))
+    for fname, funcs in files.items():
+        with open(os.path.join(root, "impl", fname), "w") as f:
+            f.write("package lspimpl\n\n" + "\n\n".join(funcs) + "\n")
+    if not files:
+        with open(os.path.join(root, "impl", "server.go"), "w") as f:
+            f.write("package lspimpl\n\ntype Server struct{}\n")
+    return ["-d", "api.go", "-u", "impl", "-o", "out.go"]
+
+
+def slurp(path):
+    """The bytes of a regular file, or None."""
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run(cmd, root, sub, args, ast, pwd):
+    """Runs cmd with args (where $ROOT stands for root) in root/sub; returns
+    what a fixture's want/ holds: status, stderr (each line without its
+    "file:line: " prefix, root written $ROOT), ast and out (None when there
+    is none), and stdout besides. ast is where the run leaves its dump. With
+    pwd, $PWD names the working directory as a shell sets it; without, as in
+    the test runner, it does not."""
+    cwd = os.path.join(root, sub)
+    os.makedirs(cwd, exist_ok=True)
+    env = dict(os.environ, ORACLE_AST_PATH=ast)
+    if pwd:
+        env["PWD"] = cwd
+    else:
+        env.pop("PWD", None)
+    args = [x.replace("$ROOT", root) for x in args]
+    p = subprocess.run(cmd + args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return {"status": b"%d\n" % p.returncode,
+            "stderr": PREFIX.sub(b"", p.stderr).replace(root.encode(), b"$ROOT"),
+            "stdout": p.stdout,
+            "ast": slurp(ast),
+            "out": slurp(os.path.join(cwd, args[args.index("-o") + 1]))}
+
+
+def read_case(case):
+    """The arguments and working directory of a fixture case."""
+    with open(os.path.join(case, "args")) as f:
+        args = f.read().split("\n")[:-1]
+    sub = "."
+    if os.path.exists(os.path.join(case, "cwd")):
+        with open(os.path.join(case, "cwd")) as f:
+            sub = f.read().strip()
+    return args, sub
+
+
+def record(a):
+    """Writes want/ of each case from the reference tool."""
+    cases = a.cases or sorted(os.path.join(PROJECTS, c) for c in os.listdir(PROJECTS))
+    for case in cases:
+        args, sub = read_case(case)
+        with tempfile.TemporaryDirectory() as tmp:
+            root = os.path.join(tmp, "p")
+            if os.path.isdir(os.path.join(case, "in")):
+                shutil.copytree(os.path.join(case, "in"), root, symlinks=True)
+            else:
+                os.makedirs(root)
+            want = run([a.oracle, "gen"], root, sub, args, os.path.join(tmp, "ast"), pwd=False)
+        if want.pop("stdout"):
+            sys.exit(f"{case}: the run wrote to standard output")
+        wdir = os.path.join(case, "want")
+        shutil.rmtree(wdir, ignore_errors=True)
+        os.makedirs(wdir)
+        for name, data in want.items():
+            if data is not None:
+                with open(os.path.join(wdir, name), "wb") as f:
+                    f.write(data)
+        print(os.path.basename(case), want["status"].decode().strip(),
+              want["stderr"].decode(errors="replace").strip()[:100])
 
 
 def classify(msg):
@@ -369,6 +582,15 @@ def classify(msg):
     return msg[:40]
 
 
+def make(root, seed, a):
+    """One project of the kind a asks for at root; its arguments and working directory."""
+    if a.small:
+        return make_small_project(root, seed), "."
+    if a.modules:
+        return make_module_project(root, seed, a.generic)
+    return make_project(root, seed, generic=a.generic), "."
+
+
 def compare(a):
     figures = {"agree": 0, "differ": 0}
     statuses = {}
@@ -376,54 +598,31 @@ def compare(a):
         seed = a.seed + i
         with tempfile.TemporaryDirectory() as tmp:
             gen = os.path.join(tmp, "gen")
-            if a.modules:
-                args, sub = make_module_project(gen, seed, a.generic)
-            else:
-                args, sub = make_project(gen, seed, generic=a.generic), "."
+            args, sub = make(gen, seed, a)
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
-            rcwd = os.path.join(ref, sub); ocwd = os.path.join(ours, sub)
-            rast = os.path.join(tmp, "ref.ast")
-            # PWD as a shell would set it (the go.mod search starts from it).
-            r = run([a.oracle, "gen"] + args, rcwd, dict(os.environ, ORACLE_AST_PATH=rast, PWD=rcwd))
-            with open("/tmp/ast", "w") as f:
-                f.write("stale\n")
-            o = run(["stubsmith"] + args, ocwd, dict(os.environ, PWD=ocwd), executable=os.path.abspath(a.bin))
-            def slurp(p):
-                return open(p, "rb").read() if os.path.isfile(p) else None
-            diffs = []
-            # Without the output phase our run ends where the reference's
-            # reaches it: only the earlier phases can be compared then.
-            reached_output = a.no_output and o[0] == 0 and not o[2]
-            # Diagnostics may name a file by its absolute path, inside either copy.
-            rerr = r[2].replace(ref.encode(), b"$ROOT"); oerr = o[2].replace(ours.encode(), b"$ROOT")
-            if not reached_output:
-                if r[0] != o[0]: diffs.append("status %d vs %d" % (r[0], o[0]))
-                if rerr != oerr: diffs.append("stderr %r vs %r" % (rerr[:200], oerr[:200]))
-            if r[1] != o[1]: diffs.append("stdout")
-            rdump = slurp(rast)
-            odump = slurp("/tmp/ast")
-            for _ in range(2):  # another program may have written /tmp/ast meanwhile
-                if odump == (rdump if rdump is not None else b"stale\n"):
-                    break
+            r = run([a.oracle, "gen"], ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True)
+            for _ in range(3):  # another program may write /tmp/ast meanwhile
                 with open("/tmp/ast", "w") as f:
                     f.write("stale\n")
-                o = run(["stubsmith"] + args, ocwd, dict(os.environ, PWD=ocwd), executable=os.path.abspath(a.bin))
-                odump = slurp("/tmp/ast")
-            if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
-                diffs.append("dump")
-            outp = args[args.index("-o") + 1]
-            if not a.no_output and slurp(os.path.join(rcwd, outp)) != slurp(os.path.join(ocwd, outp)):
-                diffs.append("generated file")
-            key = "%d %s" % (r[0], classify(r[2].decode(errors="replace")))
-            if a.modules and r[0] == 0:
-                imp = (slurp(os.path.join(rcwd, outp)) or b"").split(b"\n")[7].decode(errors="replace").strip()
+                shutil.rmtree(ours); shutil.copytree(gen, ours, symlinks=True)
+                o = run([os.path.abspath(a.bin)], ours, sub, args, "/tmp/ast", pwd=True)
+                if o["ast"] == (r["ast"] if r["ast"] is not None else b"stale\n"):
+                    break
+            if r["ast"] is None and o["ast"] == b"stale\n":
+                o["ast"] = None
+            diffs = [k for k in ("status", "stderr", "stdout", "ast", "out") if r[k] != o[k]]
+            if "status" in diffs or "stderr" in diffs:
+                diffs.append("(%r vs %r)" % (r["status"] + r["stderr"][:200], o["status"] + o["stderr"][:200]))
+            key = "%s %s" % (r["status"].decode().strip(), classify(r["stderr"].decode(errors="replace")))
+            if a.modules and r["status"] == b"0\n":
+                imp = (r["out"] or b"").split(b"\n")[7].decode(errors="replace").strip()
                 key += " (imports %s)" % ("the built-in path" if "langserver/internal/lsp/protocol" in imp
                                             else "a module path")
             statuses[key] = statuses.get(key, 0) + 1
             if diffs:
                 figures["differ"] += 1
-                print("seed %d: %s" % (seed, "; ".join(diffs)))
+                print("seed %d: %s" % (seed, " ".join(diffs)))
             else:
                 figures["agree"] += 1
     print("%d projects: %d agree, %d differ" % (a.count, figures["agree"], figures["differ"]))
@@ -433,29 +632,31 @@ def compare(a):
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="cmd", required=True)
     c = sub.add_parser("compare")
-    c.add_argument("--bin", required=True)
-    c.add_argument("--oracle", default="/work/shared/bin/oracle")
+    c.add_argument("--bin", default=os.path.join(repo.BUILD, "src", "stubsmith"))
+    c.add_argument("--oracle", default=repo.ORACLE)
     c.add_argument("--count", type=int, default=200)
     c.add_argument("--seed", type=int, default=1)
-    c.add_argument("--generic", action="store_true", help="projects with generic declarations")
-    c.add_argument("--no-output", action="store_true",
-                   help="the binary has no output phase yet: compare the earlier phases only")
-    c.add_argument("--modules", action="store_true", help="projects inside Go modules")
     m = sub.add_parser("make")
     m.add_argument("outdir")
     m.add_argument("--seed", type=int, required=True)
-    m.add_argument("--modules", action="store_true", help="a project inside a Go module")
-    m.add_argument("--generic", action="store_true", help="with generic declarations")
+    for p in (c, m):
+        kind = p.add_mutually_exclusive_group()
+        kind.add_argument("--modules", action="store_true", help="projects inside Go modules")
+        kind.add_argument("--small", action="store_true",
+                          help="small projects whose implementations name parameters in every way")
+        p.add_argument("--generic", action="store_true", help="with generic declarations")
+    r = sub.add_parser("record")
+    r.add_argument("--oracle", default=repo.ORACLE)
+    r.add_argument("cases", nargs="*")
     a = ap.parse_args()
     if a.cmd == "compare":
         sys.exit(0 if compare(a) else 1)
-    if a.modules:
-        args, sub = make_module_project(os.path.join(a.outdir, "in"), a.seed, a.generic)
-    else:
-        args, sub = make_project(os.path.join(a.outdir, "in"), a.seed, generic=a.generic), "."
+    if a.cmd == "record":
+        return record(a)
+    args, sub = make(os.path.join(a.outdir, "in"), a.seed, a)
     open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
     if sub != ".":
         open(os.path.join(a.outdir, "cwd"), "w").write(sub + "\n")
