@@ -3,8 +3,9 @@
 // resolution) and the syntax-tree dump.
 //
 // The file is FRONTEND_BENCH_FILE, or the largest .go file under
-// /tmp/benchproj, which is made with /work/shared/bench/mkproject.py when
-// missing. Parse rates count source bytes; the dump rate counts dump bytes.
+// /tmp/benchproj, which is made when missing with bench/mkproject.py of
+// ../shared beside the repository. Parse rates count source bytes; the dump
+// rate counts dump bytes.
 #include <benchmark/benchmark.h>
 
 #if __has_include("gosyntax/parser.h")
@@ -40,7 +41,9 @@ std::string find_file() {
   if (const char* p = std::getenv("FRONTEND_BENCH_FILE")) return p;
   const char* dir = "/tmp/benchproj";
   if (!std::filesystem::exists(dir)) {
-    std::string cmd = std::string("python3 /work/shared/bench/mkproject.py ") + dir + " >/dev/null";
+    const std::filesystem::path repo = std::filesystem::path(__FILE__).parent_path().parent_path();
+    const std::string script = (repo / "../shared/bench/mkproject.py").lexically_normal().string();
+    std::string cmd = "python3 '" + script + "' " + dir + " >/dev/null";
     if (std::system(cmd.c_str()) != 0) return "";
   }
   std::string best;
