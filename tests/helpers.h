@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -86,10 +87,13 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-/// Runs the binary in cwd with the given argument zero and standard input
-/// from /dev/null; standard output and standard error are collected.
+/// Runs the binary in cwd with the given argument zero, standard input from
+/// /dev/null and the descriptors in closed closed (no others are inherited);
+/// standard output and standard error are collected. A run that blocks is
+/// killed after 30 s.
 inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd,
-                              const std::string& arg0 = "stubsmith") {
+                              const std::string& arg0 = "stubsmith",
+                              std::initializer_list<int> closed = {}) {
   TempDir io;
   fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
   pid_t pid = fork();
@@ -101,10 +105,13 @@ inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::pa
     dup2(i, 0);
     dup2(o, 1);
     dup2(e, 2);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd : closed) close(fd);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(arg0.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    alarm(30);  // survives exec
     execv(STUBSMITH_BIN, argv.data());
     _exit(127);
   }

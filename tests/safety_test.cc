@@ -33,34 +33,12 @@ std::string want(const std::string& name, const std::string& file) {
   return slurp(kProjects / name / "want" / file).value_or("<none>");
 }
 
-/// Runs the binary in cwd with the given standard descriptors closed
-/// (the others as in runStubsmith); a run that blocks is killed after 30 s.
+/// Runs the binary in cwd with the given standard descriptors closed, its
+/// diagnostics without their prefixes.
 RunResult runClosing(const std::vector<std::string>& args, const fs::path& cwd,
                      std::initializer_list<int> closed = {}) {
-  TempDir io;
-  fs::path errp = io.path() / "stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int i = open("/dev/null", O_RDONLY);
-    int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(i, 0);
-    dup2(i, 1);
-    dup2(e, 2);
-    for (int fd = 3; fd < 64; ++fd) close(fd);
-    for (int fd : closed) close(fd);
-    std::vector<char*> argv = {const_cast<char*>("stubsmith")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    alarm(30);  // survives exec
-    execv(STUBSMITH_BIN, argv.data());
-    _exit(127);
-  }
-  RunResult r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  r.err = stripPrefixes(slurp(errp).value_or(""));
+  RunResult r = runStubsmith(args, cwd, "stubsmith", closed);
+  r.err = stripPrefixes(r.err);
   return r;
 }
 
