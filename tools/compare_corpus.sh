@@ -82,7 +82,8 @@ while IFS= read -r -d '' f; do
   ref_rc=$?
   why=""
   if [ $mode = redump ]; then
-    if [ $ref_rc -ne 0 ]; then skip=$((skip + 1)); continue; fi
+    # Only a file that parses has a reference dump to rebuild.
+    if [ ! -e "$work/ref.ast" ]; then skip=$((skip + 1)); continue; fi
     "$tool" "$f" "$work/ref.ast" > "$work/our.ast" 2> "$work/our.err"
     [ $? -eq 0 ] || why="redump failed: $(head -c 200 "$work/our.err")"
   elif [ $mode = dumpcheck ]; then
