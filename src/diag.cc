@@ -2,7 +2,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+
+namespace {
+std::atomic<void (*)()> fatal_wait{nullptr};
+}  // namespace
+
+void set_fatal_wait(void (*wait)()) { fatal_wait.store(wait); }
 
 void writeStderr(std::string_view text) {
   while (!text.empty()) {
@@ -13,6 +20,7 @@ void writeStderr(std::string_view text) {
 }
 
 void fatal_at(const char* file, int line, std::string_view msg) {
+  if (void (*wait)() = fatal_wait.load()) wait();
   std::string_view base = file;
   if (size_t slash = base.rfind('/'); slash != std::string_view::npos) base.remove_prefix(slash + 1);
   std::string text;

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/chunk_writer.h"
 #include "gosyntax/quote.h"
 
 namespace gosyntax {
 namespace {
 
+// Output goes out in chunks of this size, written on a second thread while
+// the next one is filled.
 constexpr size_t kBufSize = 1 << 20;
 
 /// Records that can be reached through more than one reference: objects
@@ -132,7 +135,7 @@ class SeenTable {
 
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(kBufSize) {
+  Dumper(int fd, const FileSet& fset) : fset_(fset), out_(fd, kBufSize), buf_(out_.buffer()) {
     std::memset(num_, ' ', sizeof num_);
     num_[kNumEnd - 1] = '0';
     num_first_ = kNumEnd - 1;
@@ -156,28 +159,20 @@ class Dumper {
     }
     value_ptr(root);
     newline();
-    flush();
+    int err = out_.finish(n_);
     for (size_t i = 0; i < nmarked_; ++i) marked_[i]->mark = 0;
-    return err_;
+    return err;
   }
 
  private:
   // ---- output ----
 
+  /// Hands the filled buffer to the writer; a failed write stops the dump.
   void flush() {
-    size_t off = 0;
-    while (off < n_ && err_ == 0) {
-      ssize_t w = ::write(fd_, buf_.data() + off, n_ - off);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        err_ = errno;
-      } else if (w == 0) {
-        err_ = EIO;
-      } else {
-        off += static_cast<size_t>(w);
-      }
-    }
+    out_.submit(n_);
+    buf_ = out_.buffer();
     n_ = 0;
+    err_ = out_.error();
   }
 
   /// Appends bytes without line feeds or prefixes.
@@ -185,14 +180,14 @@ class Dumper {
     if (n_ + len > kBufSize) {
       flush();
       while (len > kBufSize && err_ == 0) {
-        std::memcpy(buf_.data(), p, kBufSize);
+        std::memcpy(buf_, p, kBufSize);
         n_ = kBufSize;
         flush();
         p += kBufSize;
         len -= kBufSize;
       }
     }
-    std::memcpy(buf_.data() + n_, p, len);
+    std::memcpy(buf_ + n_, p, len);
     n_ += len;
   }
 
@@ -211,7 +206,7 @@ class Dumper {
       indent_slow(ind);
       return;
     }
-    char* out = buf_.data() + n_;
+    char* out = buf_ + n_;
     std::memcpy(out, p, numlen);
     if (ind > indent_.size()) grow_indent(ind);
     std::memcpy(out + numlen, indent_.data(), ind);
@@ -281,7 +276,7 @@ class Dumper {
     begin();
     if (plain) {
       if (n_ + s.size() + 2 <= kBufSize) {
-        char* out = buf_.data() + n_;
+        char* out = buf_ + n_;
         out[0] = '"';
         std::memcpy(out + 1, s.data(), s.size());
         out[s.size() + 1] = '"';
@@ -482,9 +477,9 @@ class Dumper {
     put("}", 1);
   }
 
-  int fd_;
   const FileSet& fset_;
-  LargeArray<char> buf_;
+  ChunkWriter out_;
+  char* buf_;  // out_'s buffer being filled
   size_t n_ = 0;
   int err_ = 0;
   int64_t line_ = 0;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +13,42 @@
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
 #include "gosyntax/source.h"
+#include "gosyntax/stack.h"
 #include "gosyntax/walk.h"
 #include "phases.h"
 #include "reader/reader.h"
 #include "registry.h"
 
 using namespace gosyntax;
+
+namespace {
+
+/// Opens /tmp/ast for the dump without truncating it: the dump overwrites
+/// the previous one in place and then cuts the file to its own length,
+/// which spares the kernel freeing the old pages only to allocate new ones.
+int openDump() {
+  // O_NOFOLLOW: a link planted at this fixed, shared path must not make us
+  // write to whatever it points to.
+  return open("/tmp/ast", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+/// Writes the dump and cuts the file where it ends (where writing stopped,
+/// when a write failed), so that nothing of an earlier dump remains.
+void writeDump(int fd, const FileSet& fset, const File* file) {
+  dump_tree(fd, fset, file);  // a failed write only shortens the dump
+  off_t end = lseek(fd, 0, SEEK_CUR);
+  if (end >= 0 && ftruncate(fd, end) != 0) {
+    // Not a regular file: there is nothing after the dump to cut.
+  }
+}
+
+/// The dump, written beside the walk. A diagnostic waits for it: a run that
+/// stops after the dump was started leaves it complete.
+LargeStackTask dumping;
+
+void awaitDump() { dumping.join(); }
+
+}  // namespace
 
 void doTypes() {
   std::string err;
@@ -29,14 +60,15 @@ void doTypes() {
   File* file = parse_file(fset, def, src, 0, arena, errors);
   if (!errors.empty()) FATAL(errors.text());
 
-  // O_NOFOLLOW: a link planted at this fixed, shared path must not make us
-  // truncate whatever it points to.
-  int fd = open("/tmp/ast", O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = openDump();
   if (fd < 0) FATAL("open /tmp/ast: " + errno_text(errno));
-  dump_tree(fd, fset, file);  // a failed write only shortens the dump
+  set_fatal_wait(awaitDump);
+  dumping.start([&] { writeDump(fd, fset, file); });
 
+  // The walk only reads the tree, which the dump reads too.
   walk_with(file, inter);
   sortTypes();
+  awaitDump();  // the tree dies with this function
 }
 
 void sortTypes() {
