@@ -630,8 +630,10 @@ class Resolver {
 bool resolve_file(File* file, Arena& arena, Pos* error_pos) {
   if (file == nullptr) return true;
   Resolver r(arena);
-  // Declarations bring a few names each (a type and its fields, say).
-  r.reserve_names(static_cast<size_t>(file->Decls.len) * 6);
+  // A distinct name or so per declaration; the table doubles past that. A
+  // larger guess costs more than the rehashing: the table is touched all
+  // over, so every page of it is memory in use.
+  r.reserve_names(static_cast<size_t>(file->Decls.len));
   try {
     r.run(file);
   } catch (const ScopeTooDeep& e) {
