@@ -51,13 +51,20 @@ void awaitDump() { dumping.join(); }
 }  // namespace
 
 void doTypes() {
-  std::string err;
   Arena arena;
-  std::string_view src;
-  if (!read_file(def, arena, &src, &err)) FATAL(err);
   FileSet fset;
   ErrorList errors;
-  File* file = parse_file(fset, def, src, 0, arena, errors);
+  File* file;
+  {
+    // The tree keeps copies of its texts, so that the source is given back
+    // before resolution and the dump add theirs: a large file's memory.
+    Arena source;
+    std::string_view src;
+    std::string err;
+    if (!read_file(def, source, &src, &err)) FATAL(err);
+    file = parse_file(fset, def, src, SkipObjectResolution | CopyTexts, arena, errors);
+  }
+  file = resolve_parsed(fset, file, arena, errors);
   if (!errors.empty()) FATAL(errors.text());
 
   int fd = openDump();

@@ -1,0 +1,37 @@
+// One copy of each distinct text, kept in an arena.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gosyntax/arena.h"
+
+namespace gosyntax {
+
+/// Copies texts into an arena, equal texts sharing one copy. A tree whose
+/// identifiers and literals come from here no longer needs its source: a
+/// large file's buffer can go as soon as it is parsed, and the copies take
+/// a fraction of it (names and tags repeat). The pool itself is needed only
+/// while texts are added.
+class TextPool {
+ public:
+  explicit TextPool(Arena& arena) : arena_(arena) { rehash(1 << 12); }
+
+  std::string_view intern(std::string_view s);
+
+ private:
+  struct Slot {
+    const char* data;  // nullptr marks an empty slot
+    uint32_t len;
+    uint32_t hash;
+  };
+
+  void rehash(size_t cap);
+
+  Arena& arena_;
+  LargeArray<Slot> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
+}  // namespace gosyntax
