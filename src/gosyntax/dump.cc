@@ -160,7 +160,7 @@ class Dumper {
     value_ptr(root);
     newline();
     int err = out_.finish(n_);
-    for (size_t i = 0; i < nmarked_; ++i) marked_[i]->mark = 0;
+    for (size_t i = 0; i < nmarked_; ++i) marked_[i]->set_mark(0);
     return err;
   }
 
@@ -327,7 +327,7 @@ class Dumper {
     if (maybe_shared(n)) {
       // A record's mark holds the line where it was printed in full, plus
       // one; lines past what a mark can hold go to the seen table.
-      uint32_t m = n->mark;
+      uint32_t m = n->mark();
       if (m != 0) {
         put("(obj @ ", 7);
         put_int(m == kInTable ? seen_.find_or_insert(n, line_) : int64_t{m} - 1);
@@ -335,9 +335,9 @@ class Dumper {
         return;
       }
       if (line_ < kInTable - 1) {
-        n->mark = static_cast<uint32_t>(line_ + 1);
+        n->set_mark(static_cast<uint32_t>(line_ + 1));
       } else {
-        n->mark = kInTable;
+        n->set_mark(kInTable);
         seen_.find_or_insert(n, line_);
       }
       if (nmarked_ == marked_.size()) grow_marked(2 * nmarked_);
@@ -346,7 +346,7 @@ class Dumper {
     record(n);
   }
 
-  static constexpr uint32_t kInTable = UINT32_MAX;
+  static constexpr uint32_t kInTable = Node::kMarkLimit - 1;
 
   void grow_marked(size_t cap) {
     LargeArray<const Node*> bigger(cap);
