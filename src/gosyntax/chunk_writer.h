@@ -20,7 +20,7 @@ namespace gosyntax {
 /// finish on the calling thread.
 class ChunkWriter {
  public:
-  ChunkWriter(int fd, size_t chunk_size, int chunks = 3);
+  ChunkWriter(int fd, size_t chunk_size, int chunks = 2);
   ChunkWriter(const ChunkWriter&) = delete;
   ChunkWriter& operator=(const ChunkWriter&) = delete;
   ~ChunkWriter();

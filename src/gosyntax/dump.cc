@@ -133,6 +133,58 @@ class SeenTable {
   size_t size_ = 0;
 };
 
+/// The records whose mark a dump set, kept to clear the marks at the end.
+/// Each address is stored as its difference from the previous one of its
+/// kind (objects, made after the tree, lie elsewhere), in bytes of seven
+/// bits: records met in dump order lie close together, so one takes a byte
+/// or two where a pointer would take eight.
+class MarkedRecords {
+ public:
+  void reserve(size_t bytes) { buf_.reset(bytes < 64 ? 64 : bytes); }
+
+  void add(const Node* n) {
+    unsigned s = n->kind == NodeKind::Object;
+    uintptr_t a = reinterpret_cast<uintptr_t>(n);
+    int64_t d = static_cast<int64_t>(a - prev_[s]);
+    prev_[s] = a;
+    uint64_t v = ((static_cast<uint64_t>(d) << 1 ^ static_cast<uint64_t>(d >> 63)) << 1) | s;
+    if (n_ + 10 > buf_.size()) grow();
+    while (v >= 0x80) {
+      buf_[n_++] = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    buf_[n_++] = static_cast<uint8_t>(v);
+  }
+
+  template <class F>
+  void for_each(F f) const {
+    uintptr_t prev[2] = {0, 0};
+    for (size_t i = 0; i < n_;) {
+      uint64_t v = 0;
+      for (int shift = 0;; shift += 7) {
+        uint8_t b = buf_[i++];
+        v |= uint64_t{b & 0x7fu} << shift;
+        if (b < 0x80) break;
+      }
+      unsigned s = v & 1;
+      v >>= 1;
+      prev[s] += static_cast<uintptr_t>((v >> 1) ^ (0 - (v & 1)));
+      f(reinterpret_cast<const Node*>(prev[s]));
+    }
+  }
+
+ private:
+  void grow() {
+    LargeArray<uint8_t> bigger(2 * buf_.size());
+    std::memcpy(bigger.data(), buf_.data(), n_);
+    buf_ = std::move(bigger);
+  }
+
+  LargeArray<uint8_t> buf_;
+  size_t n_ = 0;
+  uintptr_t prev_[2] = {0, 0};
+};
+
 class Dumper {
  public:
   Dumper(int fd, const FileSet& fset) : fset_(fset), out_(fd, kBufSize), buf_(out_.buffer()) {
@@ -142,14 +194,15 @@ class Dumper {
   }
 
   int run(const Node* root) {
-    // About one shared record per 16 bytes of source: room for them at once.
+    // About one shared record per 16 bytes of source, a byte or two each:
+    // room for them at once.
     size_t guess = 1024;
     if (root != nullptr && root->kind == NodeKind::File) {
       if (const SourceFile* sf = fset_.file(static_cast<const File*>(root)->Package)) {
-        guess += static_cast<size_t>(sf->size()) / 16;
+        guess += static_cast<size_t>(sf->size()) / 8;
       }
     }
-    grow_marked(guess);
+    marked_.reserve(guess);
     if (root != nullptr && root->kind == NodeKind::File) {
       // The file lists its unresolved identifiers after printing them
       // among the declarations.
@@ -160,7 +213,7 @@ class Dumper {
     value_ptr(root);
     newline();
     int err = out_.finish(n_);
-    for (size_t i = 0; i < nmarked_; ++i) marked_[i]->set_mark(0);
+    marked_.for_each([](const Node* n) { n->set_mark(0); });
     return err;
   }
 
@@ -340,19 +393,12 @@ class Dumper {
         n->set_mark(kInTable);
         seen_.find_or_insert(n, line_);
       }
-      if (nmarked_ == marked_.size()) grow_marked(2 * nmarked_);
-      marked_[nmarked_++] = n;
+      marked_.add(n);
     }
     record(n);
   }
 
   static constexpr uint32_t kInTable = Node::kMarkLimit - 1;
-
-  void grow_marked(size_t cap) {
-    LargeArray<const Node*> bigger(cap);
-    if (nmarked_ > 0) std::memcpy(bigger.data(), marked_.data(), nmarked_ * sizeof(const Node*));
-    marked_ = std::move(bigger);
-  }
 
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
@@ -497,8 +543,7 @@ class Dumper {
   Pos last_pos_ = NoPos;
   std::string pos_text_;
   SeenTable seen_;
-  LargeArray<const Node*> marked_;  // records whose mark this dump set
-  size_t nmarked_ = 0;
+  MarkedRecords marked_;
   int line_hint_ = 0;  // line table index of the position printed last
 };
 

@@ -24,28 +24,28 @@ class NameTable {
   /// Makes room for about n names without growing step by step.
   void reserve(size_t n) {
     size_t cap = mask_ + 1;
-    while (cap < 2 * n) cap *= 2;
+    while (cap * 3 < 4 * n) cap *= 2;
     if (cap > mask_ + 1) rehash(cap);
   }
 
   uint32_t intern(std::string_view s) {
-    uint64_t h = hash(s);
-    size_t i = h & mask_;
+    size_t i = hash(s) & mask_;
     for (;;) {
       Slot& sl = slots_[i];
       if (sl.data == nullptr) break;
-      if (sl.hash == h && sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
+      if (sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
       i = (i + 1) & mask_;
     }
     uint32_t id = count_++;
-    slots_[i] = Slot{h, s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
-    if (count_ * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
+    slots_[i] = Slot{s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
+    if (count_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
     return id;
   }
 
  private:
+  // Small slots: the table is touched all over, so all of it is memory in
+  // use. The hash is recomputed when the table grows.
   struct Slot {
-    uint64_t hash;
     const char* data;  // nullptr marks an empty slot
     uint32_t len;
     uint32_t id;
@@ -76,7 +76,7 @@ class NameTable {
     for (size_t k = 0; k < old.size(); ++k) {
       const Slot& sl = old[k];
       if (sl.data == nullptr) continue;
-      size_t i = sl.hash & mask_;
+      size_t i = hash({sl.data, sl.len}) & mask_;
       while (slots_[i].data != nullptr) i = (i + 1) & mask_;
       slots_[i] = sl;
     }
