@@ -5,9 +5,9 @@
 
 namespace gosyntax {
 
-namespace {
-
-uint32_t hash_text(const char* p, size_t n) {
+uint64_t hash_text(std::string_view s) {
+  const char* p = s.data();
+  size_t n = s.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   while (n >= 8) {
     uint64_t w;
@@ -19,15 +19,18 @@ uint32_t hash_text(const char* p, size_t n) {
   }
   uint64_t w = 0;
   if (n > 0) std::memcpy(&w, p, n);
+  // A multiplication mixes only upwards: fold the high bits down twice, or
+  // texts that differ only late would share their low bits, the table index.
   h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
-  return static_cast<uint32_t>(h ^ (h >> 29));
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
 }
-
-}  // namespace
 
 std::string_view TextPool::intern(std::string_view s) {
   if (s.empty()) return {};
-  uint32_t h = hash_text(s.data(), s.size());
+  uint32_t h = static_cast<uint32_t>(hash_text(s));
   size_t i = h & mask_;
   for (;; i = (i + 1) & mask_) {
     const Slot& sl = slots_[i];

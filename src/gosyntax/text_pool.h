@@ -8,6 +8,10 @@
 
 namespace gosyntax {
 
+/// A hash of a text whose low bits are as good as its high ones, for tables
+/// indexed by them.
+uint64_t hash_text(std::string_view s);
+
 /// Copies texts into an arena, equal texts sharing one copy. A tree whose
 /// identifiers and literals come from here no longer needs its source: a
 /// large file's buffer can go as soon as it is parsed, and the copies take
@@ -15,7 +19,10 @@ namespace gosyntax {
 /// while texts are added.
 class TextPool {
  public:
-  explicit TextPool(Arena& arena) : arena_(arena) { rehash(1 << 12); }
+  /// Starts with room for tens of thousands of texts, in one huge page:
+  /// lookups touch the table all over, and small pages would make each a
+  /// TLB miss or a page fault.
+  explicit TextPool(Arena& arena) : arena_(arena) { rehash(1 << 16); }
 
   std::string_view intern(std::string_view s);
 
