@@ -39,10 +39,24 @@ std::string_view TextPool::intern(std::string_view s) {
       return {sl.data, sl.len};
     }
   }
-  std::string_view copy = arena_.copy(s);
+  std::string_view copy = this->copy(s);
   slots_[i] = Slot{copy.data(), static_cast<uint32_t>(copy.size()), h};
   if (++count_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
   return copy;
+}
+
+std::string_view TextPool::copy(std::string_view s) {
+  constexpr size_t kBlock = 256 << 10;
+  if (s.size() > room_) {
+    if (s.size() > kBlock / 4) return arena_.copy(s);
+    block_ = arena_.array<char>(kBlock);
+    room_ = kBlock;
+  }
+  std::memcpy(block_, s.data(), s.size());
+  std::string_view out(block_, s.size());
+  block_ += s.size();
+  room_ -= s.size();
+  return out;
 }
 
 void TextPool::rehash(size_t cap) {

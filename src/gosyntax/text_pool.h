@@ -34,8 +34,11 @@ class TextPool {
   };
 
   void rehash(size_t cap);
+  std::string_view copy(std::string_view s);
 
   Arena& arena_;
+  char* block_ = nullptr;  // copies go here, packed: lookups compare with them
+  size_t room_ = 0;
   LargeArray<Slot> slots_;
   size_t mask_ = 0;
   size_t count_ = 0;

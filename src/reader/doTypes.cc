@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "diag.h"
@@ -51,19 +52,21 @@ void awaitDump() { dumping.join(); }
 }  // namespace
 
 void doTypes() {
+  // A large declaring file is parsed with copies of its texts, one per
+  // distinct text, and its source is given back before resolution and the
+  // dump add their memory: the source is a fifth of the whole. Below that
+  // size the lookups would cost more time than the memory is worth.
+  constexpr size_t kCopyTextsFrom = size_t{8} << 20;
+  std::optional<Arena> source(std::in_place);
   Arena arena;
   FileSet fset;
   ErrorList errors;
-  File* file;
-  {
-    // The tree keeps copies of its texts, so that the source is given back
-    // before resolution and the dump add theirs: a large file's memory.
-    Arena source;
-    std::string_view src;
-    std::string err;
-    if (!read_file(def, source, &src, &err)) FATAL(err);
-    file = parse_file(fset, def, src, SkipObjectResolution | CopyTexts, arena, errors);
-  }
+  std::string_view src;
+  std::string err;
+  if (!read_file(def, *source, &src, &err)) FATAL(err);
+  bool copy = src.size() >= kCopyTextsFrom;
+  File* file = parse_file(fset, def, src, SkipObjectResolution | (copy ? CopyTexts : 0u), arena, errors);
+  if (copy) source.reset();
   file = resolve_parsed(fset, file, arena, errors);
   if (!errors.empty()) FATAL(errors.text());
 
