@@ -406,6 +406,10 @@ File* Parser::parse_file() {
 
 File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
                  Arena& arena, ErrorList& errors) {
+  if (!fset.has_room(static_cast<int64_t>(src.size()))) {
+    errors.add(Position{filename, 0, 1, 1}, "file too large: positions cover 2 GiB of source");
+    return nullptr;
+  }
   SourceFile* sf = fset.add_file(filename, static_cast<int64_t>(src.size()));
   arena.reserve(src.size() * 4);  // a tree takes about four times its source
   File* file = nullptr;

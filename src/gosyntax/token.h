@@ -7,6 +7,8 @@
 namespace gosyntax {
 
 /// A position in a FileSet: the file's base plus a byte offset. 0 means none.
+/// 32 bits, so that the commonest nodes (identifiers, literals) are small;
+/// a FileSet holds at most 2 GiB of source.
 using Pos = int32_t;
 inline constexpr Pos NoPos = 0;
 
