@@ -36,7 +36,7 @@ par records(int n) {
     }
     made.push_back(r);
   }
-  return par{"Server", &made};
+  return par{"Server", &made, "example.com/langserver/internal/lsp/protocol"};
 }
 
 void BM_Expand(benchmark::State& state) {

@@ -12,5 +12,7 @@ std::deque<Function>& records() {
 
 std::vector<Function*> types;
 std::unordered_map<std::string, Function*> byname;
+std::string importPath;
+std::string qualifier;
 
 Function* newFunction() { return &records().emplace_back(); }

@@ -30,8 +30,15 @@ extern std::vector<Function*> types;
 /// Records by Internal name; a later record replaces an earlier one.
 extern std::unordered_map<std::string, Function*> byname;
 
+/// The declaring file's package as the generated file refers to it: the
+/// path it is imported by and the name its exported types are qualified
+/// with. Set by doTypes before any type is rendered.
+extern std::string importPath;
+extern std::string qualifier;
+
 /// The stub template's root value.
 struct par {
   std::string Type;               ///< receiver type of the stubs (typ)
   std::vector<Function*>* Stuff;  ///< types itself, in its sorted order
+  std::string Import;             ///< importPath
 };

@@ -9,18 +9,12 @@
 
 #include "diag.h"
 #include "emitter/signature.h"
+#include "emitter/template.h"
 #include "flags.h"
 #include "gosyntax/printer.h"
 #include "gosyntax/source.h"
-#include "gosyntax/template.h"
 #include "phases.h"
 #include "registry.h"
-
-using gosyntax::ListType;
-using gosyntax::RecordType;
-using gosyntax::TemplateValue;
-
-const char* const protocol_path = STUBSMITH_MODULE_PATH "/internal/lsp/protocol";
 
 const char* const tmpl =
     "\n"
@@ -31,7 +25,7 @@ const char* const tmpl =
     "import (\n"
     "\t\"context\"\n"
     "\n"
-    "\t\"" STUBSMITH_MODULE_PATH "/internal/lsp/protocol\"\n"
+    "\t\"{{.Import}}\"\n"
     ")\n"
     "\n"
     "{{range $key, $v := .Stuff}}\n"
@@ -49,7 +43,7 @@ bool function_field(const void* rec, std::string_view name, TemplateValue* out) 
   const Function* f = static_cast<const Function*>(rec);
   if (name == "Name") *out = TemplateValue::text(f->Name);
   else if (name == "Internal") *out = TemplateValue::text(f->Internal);
-  else if (name == "Results") *out = TemplateValue::list(&f->Results, &gosyntax::kStringVectorList);
+  else if (name == "Results") *out = TemplateValue::list(&f->Results, &kStringVectorList);
   else if (name == "Param") *out = TemplateValue::text(f->Param);
   else if (name == "Result") *out = TemplateValue::text(f->Result);
   else if (name == "Invoke") *out = TemplateValue::text(f->Invoke);
@@ -69,6 +63,7 @@ bool par_field(const void* rec, std::string_view name, TemplateValue* out) {
   const par* p = static_cast<const par*>(rec);
   if (name == "Type") *out = TemplateValue::text(p->Type);
   else if (name == "Stuff") *out = TemplateValue::list(p->Stuff, &kFunctions);
+  else if (name == "Import") *out = TemplateValue::text(p->Import);
   else return false;
   return true;
 }
@@ -77,12 +72,12 @@ const RecordType kPar = {"*main.par", par_field};
 }  // namespace
 
 std::string expand(const par& root) {
-  gosyntax::Template t;
+  Template t;
   std::string err;
   if (!t.parse("foo", tmpl, &err)) FATAL(err);
   // Room for the whole text up front: growing a large buffer step by step
   // costs more in copies and fresh pages than the expansion itself.
-  size_t size = std::strlen(tmpl);
+  size_t size = std::strlen(tmpl) + root.Import.size();
   for (const Function* f : *root.Stuff) {
     size += 2 * f->Name.size() + f->Internal.size() + f->Param.size() + f->Result.size() +
             f->Invoke.size() + root.Type.size() + 64;
@@ -112,7 +107,7 @@ void output() {
   int fd = open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) FATAL("open " + out + ": " + gosyntax::errno_text(errno));
 
-  par root{typ, &types};
+  par root{typ, &types, importPath};
   std::string text = expand(root);
   remove_continuations(&text);
 

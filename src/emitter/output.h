@@ -8,9 +8,6 @@
 /// The stub template, built under the name "foo".
 extern const char* const tmpl;
 
-/// The import path of the protocol package in the generated file.
-extern const char* const protocol_path;
-
 /// Expands tmpl over root; stops the run when the engine fails.
 std::string expand(const par& root);
 

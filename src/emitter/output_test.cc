@@ -50,8 +50,8 @@ const std::string kHeader = std::string(
                                 "import (\n"
                                 "\t\"context\"\n"
                                 "\n"
-                                "\t\"") +
-                            protocol_path + "\"\n)\n";
+                                "\t\"example.com/mod/api\"\n"
+                                ")\n");
 
 class Output : public testing::Test {
  protected:
@@ -63,6 +63,7 @@ class Output : public testing::Test {
     dir_ = tmpl;
     typ = "Server";
     out = dir_ + "/stubs.go";
+    importPath = "example.com/mod/api";
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
@@ -97,7 +98,7 @@ TEST_F(Output, TemplateExpansion) {
   Function* i = record("Initialized", {}, {}, {"error"});
   i->Param = " context.Context,  *protocol.InitializedParams";
   i->Result = "error";
-  par root{"Server", &types};
+  par root{"Server", &types, importPath};
   EXPECT_EQ(expand(root),
             "\n" + kHeader +
                 "\n"

@@ -31,7 +31,7 @@ bool has_go_suffix(std::string_view name) {
 }  // namespace
 
 bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
-               std::string* err) {
+               std::string* err, const EntryFilter& filter) {
   int fd = open(dir.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(err, "open " + dir, errno);
   DIR* d = fdopendir(fd);
@@ -69,7 +69,7 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
       if (errno == ENOENT) continue;
       return fail(err, "lstat " + path, errno);
     }
-    if (has_go_suffix(name)) gofiles.push_back(std::move(path));
+    if (has_go_suffix(name) && (!filter || filter(name, path))) gofiles.push_back(std::move(path));
   }
 
   for (const std::string& path : gofiles) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,10 +28,15 @@ struct PackageTable {
   std::map<std::string, std::vector<DirFile>, std::less<>> packages;
 };
 
+/// Decides whether parse_dir parses an entry, given its name and its path
+/// (dir + "/" + name).
+using EntryFilter = std::function<bool(std::string_view name, const std::string& path)>;
+
 /// Parses the directory's entries whose names end in ".go" (byte for byte;
 /// sub-directories and other non-regular entries are taken too and fail to
-/// read), in ascending byte order of their names, each under the name
-/// clean_path(dir + "/" + entry) and with the given parse mode.
+/// read) and that the filter, when given, accepts, in ascending byte order of
+/// their names, each under the name clean_path(dir + "/" + entry) and with
+/// the given parse mode.
 /// Every entry is first examined with lstat (an entry gone in the meantime is
 /// skipped). On the first failure returns false with *err in Go's wording:
 /// "open DIR: reason", "fdopendir: reason", "readdir: reason",
@@ -38,6 +44,6 @@ struct PackageTable {
 /// text of a file. Entries after a failure are not parsed: they could not
 /// change the outcome.
 bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
-               std::string* err);
+               std::string* err, const EntryFilter& filter = nullptr);
 
 }  // namespace gosyntax

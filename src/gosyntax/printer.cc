@@ -9,6 +9,7 @@
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
+#include "gosyntax/quote.h"
 
 namespace gosyntax {
 
@@ -24,6 +25,13 @@ struct Unsupported {
 constexpr int kMaxNewlines = 2;
 // A function body stays on its header's line when both fit in this many bytes.
 constexpr int kMaxOneLine = 100;
+
+// The value of an import spec's path literal.
+std::string import_path(const ImportSpec* s) {
+  std::string v;
+  if (!unquote(s->Path->Value, &v)) v = s->Path->Value;
+  return v;
+}
 
 int clamp_newlines(int n, int min) {
   if (n > kMaxNewlines) n = kMaxNewlines;
@@ -206,10 +214,7 @@ void Printer::import_decl(const GenDecl* d) {
   }
   std::vector<const ImportSpec*> specs;
   for (int32_t i = 0; i < d->Specs.len; ++i) specs.push_back(static_cast<const ImportSpec*>(d->Specs.data[i]));
-  auto path_of = [](const ImportSpec* s) {
-    std::string_view v = s->Path->Value;
-    return v.size() >= 2 ? v.substr(1, v.size() - 2) : v;
-  };
+  auto path_of = [](const ImportSpec* s) { return import_path(s); };
   auto name_of = [](const ImportSpec* s) { return s->Name ? s->Name->Name : std::string_view(); };
   // Runs of specs on consecutive lines.
   std::vector<int> gaps(specs.size(), 0);  // newlines before each spec
@@ -240,12 +245,14 @@ void Printer::import_decl(const GenDecl* d) {
   out_ += "\n)";
 }
 
+// A path is written in its plain double-quoted form ("\x61" and `a` as
+// "a"); the parse has made sure that it is a valid import path.
 void Printer::import_spec(const ImportSpec* s) {
   if (s->Name) {
     out_ += s->Name->Name;
     out_ += ' ';
   }
-  out_ += s->Path->Value;
+  append_quoted(out_, import_path(s));
 }
 
 void Printer::func_decl(const FuncDecl* d) {

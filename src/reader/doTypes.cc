@@ -13,6 +13,7 @@
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
+#include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/stack.h"
 #include "gosyntax/walk.h"
@@ -47,9 +48,9 @@ void writeDump(int fd, const FileSet& fset, const File* file) {
 /// stops after the dump was started leaves it complete.
 LargeStackTask dumping;
 
-void awaitDump() { dumping.join(); }
-
 }  // namespace
+
+void awaitDump() { dumping.join(); }
 
 void doTypes() {
   // A large declaring file is parsed with copies of its texts, one per
@@ -75,8 +76,11 @@ void doTypes() {
   set_fatal_wait(awaitDump);
   dumping.start([&] { writeDump(fd, fset, file); });
 
+  findModule(file->Name->Name);
   // The walk only reads the tree, which the dump reads too.
   walk_with(file, inter);
+  // Stubs for a type that is not there would not compile.
+  if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
   awaitDump();  // the tree dies with this function
 }

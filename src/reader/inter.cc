@@ -18,6 +18,8 @@ namespace {
 
 }  // namespace
 
+bool typeMet = false;
+
 std::string lowered(std::string_view name) {
   std::string out;
   if (name.empty()) return out;
@@ -49,7 +51,7 @@ std::string whatis(Node* type) {
         continue;
       case NodeKind::Ident: {
         std::string_view name = static_cast<Ident*>(e)->Name;
-        if (is_exported(name)) out += "protocol.";
+        if (is_exported(name)) out += qualifier + ".";
         out += name;
         return out;
       }
@@ -73,6 +75,7 @@ bool inter(Node* node) {
   if (node == nullptr || node->kind != NodeKind::TypeSpec) return true;
   auto* spec = static_cast<TypeSpec*>(node);
   if (spec->Name == nullptr || spec->Name->Name != typ) return true;
+  typeMet = true;
   if (spec->Type == nullptr || spec->Type->kind != NodeKind::InterfaceType) {
     FATAL(typ + " is not an interface type");
   }

@@ -7,11 +7,15 @@
 #include "gosyntax/ast.h"
 
 /// The walk's visitor: at a TypeSpec named typ, makes one record
-/// per method of its interface and declines the children; true otherwise.
+/// per method of its interface, sets typeMet and declines the children;
+/// true otherwise.
 bool inter(gosyntax::Node* node);
 
+/// Whether the walk has met a type specification named typ.
+extern bool typeMet;
+
 /// The rendered text of a parameter or result type: exported identifiers get
-/// the prefix "protocol.", pointers, slices and arrays keep their prefix
+/// the prefix qualifier and ".", pointers, slices and arrays keep their prefix
 /// ("[]" for both), any interface is "interface{}". Stops the run with
 /// "Fatal <node type>" at any other form, met from the outside in.
 std::string whatis(gosyntax::Node* type);
@@ -23,6 +27,29 @@ std::string lowered(std::string_view name);
 /// Orders types by Name in unsigned byte order; equal names keep their
 /// declaration order.
 void sortTypes();
+
+/// Sets importPath and qualifier from the go.mod nearest to the declaring
+/// file, searched from its directory upwards (the path made absolute and
+/// cleaned, links not resolved; only a regular file counts): the module path
+/// joined with the declaring directory's path inside the module, and the
+/// declaring file's package name. Without any go.mod: the built-in module
+/// path's internal/lsp/protocol and "protocol". Stops the run on a go.mod
+/// that cannot be read or has no module directive.
+void findModule(std::string_view package);
+
+/// Waits until the dump that doTypes writes beside its other steps is
+/// complete in /tmp/ast (at once when none is being written).
+void awaitDump();
+
+/// The operand of the first line of a go.mod text that reads "module X"
+/// after its "//" comment is cut (X bare or between double quotes, which are
+/// dropped); empty when there is no such line.
+std::string modulePath(std::string_view gomod);
+
+/// The working directory: $PWD when it is an absolute name of it (so a path
+/// through a link stays as the user and the go command see it), else the
+/// kernel's name. Stops the run when neither can be had.
+std::string workingDirectory();
 
 /// A type expression in Go's canonical one-line form ("io.Closer",
 /// "map[K]V", "func(a int) error"), as diagnostics show it.

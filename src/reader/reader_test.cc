@@ -1,6 +1,9 @@
 #include "reader/reader.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "flags.h"
 #include "gosyntax/arena.h"
@@ -15,8 +18,11 @@ using namespace gosyntax;
 
 /// Walks a Go file with inter for the type name t, sorts, and describes the
 /// records as "Name Internal (paramtypes) (Results)" lines.
-std::string records(const std::string& src, const std::string& t = "Server") {
+std::string records(const std::string& src, const std::string& t = "Server",
+                    const std::string& q = "protocol") {
   typ = t;
+  qualifier = q;
+  typeMet = false;
   types.clear();
   byname.clear();
   FileSet fset;
@@ -71,6 +77,11 @@ TEST(Inter, RendersParameterAndResultTypes) {
             "Unnamed unnamed (context.Context,*protocol.Location) (int)\n");
 }
 
+TEST(Inter, QualifiesExportedNamesWithThePackageName) {
+  EXPECT_EQ(records(iface("Hover(context.Context, *Params, []Range) (Ärger, error)\n"), "Server", "lsp"),
+            "Hover hover (context.Context,*lsp.Params,[]lsp.Range) (lsp.Ärger,error)\n");
+}
+
 TEST(Inter, SortsStablyByUnsignedBytes) {
   EXPECT_EQ(records(iface("foobar()\nFoobar()\nFooBar()\nFoo()\nfoo(x int)\nFoo(y string)\n"
                           "Über()\nZeta()\n_x()\n")),
@@ -90,7 +101,9 @@ TEST(Inter, SortsStablyByUnsignedBytes) {
 
 TEST(Inter, MatchesOnlyTheExactNameAtAnyDepth) {
   EXPECT_EQ(records("package p\ntype server interface{ A() }\ntype ServerX interface{ B() }\n"), "");
+  EXPECT_FALSE(typeMet);
   EXPECT_EQ(records("package p\ntype Server interface{}\n"), "");
+  EXPECT_TRUE(typeMet);
   EXPECT_EQ(records("package p\ntype Server interface{ Z() }\n"
                     "func f() {\n\ttype Server interface{ A(int) }\n}\n"
                     "var _ = func() { type Server interface{ A(string) } }\n"),
@@ -135,6 +148,56 @@ TEST(InterDeath, MatchedTypeMustBeAnInterfaceLiteral) {
                 ": Api is not an interface type\n$")
         << decl;
   }
+}
+
+TEST(ModulePath, FirstModuleLineDecides) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"module example.com/m\n\ngo 1.21\n", "example.com/m"},
+      {"module \"example.com/m\" // the module\n", "example.com/m"},
+      {"module a//comment\n", "a"},
+      {"\t module\ta \r\n", "a"},
+      {"module\u00a0a\u3000\n", "a"},           // Unicode white space separates
+      {"module\u200ba\n", ""},                  // a zero-width space does not
+      {"// module a\nmodule b\n", "b"},
+      {"module a\nmodule b\n", "a"},
+      {"module\nmodule a b\nmodule c", "c"},    // only "module X" lines count
+      {"module \"\"\nmodule b\n", ""},            // the first one decides, empty or not
+      {"module \"a\\x41\"\n", "a\\x41"},           // quotes dropped, escapes kept
+      {"module \"a\"x\n", "\"a\"x"},
+      {"module \"\n", "\""},
+      {"module `a`\n", "`a`"},
+      {"module ( a )\n", ""},
+      {"modulex a\ngo 1.21\n", ""},
+      {"", ""},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(modulePath(text), want) << text;
+}
+
+// $PWD names the working directory only when it is an absolute name of it.
+TEST(WorkingDirectory, PwdWhenItNamesTheSameDirectory) {
+  char tmpl[] = "/tmp/workdir-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl, real = dir / "real", link = dir / "link";
+  std::filesystem::create_directory(real);
+  std::filesystem::create_directory_symlink("real", link);
+  const std::filesystem::path before = std::filesystem::current_path();
+  const char* saved = getenv("PWD");
+  std::string savedPwd = saved ? saved : "";
+  std::filesystem::current_path(link);
+  const std::pair<std::string, std::string> cases[] = {
+      {link.string(), link.string()},
+      {link.string() + "/", link.string() + "/"},
+      {dir.string(), real.string()},
+      {"link", real.string()},
+      {"", real.string()},
+  };
+  for (const auto& [pwd, want] : cases) {
+    setenv("PWD", pwd.c_str(), 1);
+    EXPECT_EQ(workingDirectory(), want) << pwd;
+  }
+  std::filesystem::current_path(before);
+  setenv("PWD", savedPwd.c_str(), 1);
+  std::filesystem::remove_all(dir);
 }
 
 /// The type of "var _ T" in the canonical one-line form.

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <string>
 
 #include "diag.h"
@@ -36,15 +38,32 @@ void scanFile(const DirFile& df) {
   }
 }
 
+/// Whether go build compiles an entry of this name (its tests, and files
+/// named with a leading "_" or ".", it leaves out).
+bool built(std::string_view name) {
+  return !name.starts_with('_') && !name.starts_with('.') && !name.ends_with("_test.go");
+}
+
 }  // namespace
 
 void doUses() {
   FileSet fset;
   PackageTable table;
   std::string err;
+  // The file being regenerated is not read, under any name that leads to it:
+  // whatever an earlier run or a merge left in it must not decide what it
+  // becomes.
+  struct stat outSt;
+  bool outExists = stat(out.c_str(), &outSt) == 0;
+  auto scanned = [&](std::string_view name, const std::string& path) {
+    if (!built(name)) return false;
+    struct stat st;
+    return !(outExists && stat(path.c_str(), &st) == 0 && st.st_dev == outSt.st_dev &&
+             st.st_ino == outSt.st_ino);
+  };
   // Resolution is not needed to find declarations by name, but it can fail
   // (scopes nested too deeply), and such a file must stop the run.
-  if (!parse_dir(fset, use, 0, &table, &err)) FATAL(quote(use) + ":" + err);
+  if (!parse_dir(fset, use, 0, &table, &err, scanned)) FATAL(quote(use) + ":" + err);
   auto pkg = table.packages.find("lspimpl");
   // Naming the wrong directory must not silently turn every forwarding stub
   // into a not-implemented one.

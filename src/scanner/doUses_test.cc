@@ -18,6 +18,7 @@ class DoUses : public testing::Test {
     char tmpl[] = "/tmp/douses-test-XXXXXX";
     dir_ = mkdtemp(tmpl);
     use = dir_.string();
+    out.clear();
     types.clear();
     byname.clear();
   }
@@ -54,20 +55,20 @@ TEST_F(DoUses, AttachesFileAndFirstNameOfEachParameterField) {
       "func Missing() {}\n"
       "var missing = 1\n"
       "type unrelated int\n");
-  put("b_test.go", "package lspimpl\nfunc exit() {}\nfunc other(o int) {}\n");
-  put("c_test.go", "package lspimpl_test\nfunc missing(m int) {}\n");
+  put("b.go", "package lspimpl\nfunc exit() {}\nfunc other(o int) {}\n");
+  put("c.go", "package lspimpl_x\nfunc missing(m int) {}\n");
   doUses();
   EXPECT_EQ(init->Found, file("a.go"));
   EXPECT_EQ(init->paramnames, (std::vector<std::string>{"ctx", "params"}));
   EXPECT_EQ(rename->paramnames, (std::vector<std::string>{"ctx", "a"}));
   EXPECT_EQ(hover->Found, file("a.go"));
   EXPECT_EQ(hover->paramnames, (std::vector<std::string>{"", ""}));
-  EXPECT_EQ(exit->Found, file("b_test.go"));
+  EXPECT_EQ(exit->Found, file("b.go"));
   EXPECT_TRUE(exit->paramnames.empty());
   EXPECT_EQ(blank->paramnames, (std::vector<std::string>{"_", "x"}));
   EXPECT_EQ(missing->Found, "");
   EXPECT_EQ(shadowed->Found, "");  // no longer in the index
-  EXPECT_EQ(other->Found, file("b_test.go"));
+  EXPECT_EQ(other->Found, file("b.go"));
   EXPECT_EQ(other->paramnames, std::vector<std::string>{"o"});
 }
 
@@ -89,9 +90,25 @@ TEST_F(DoUsesDeath, DirectoryWithoutThePackageStops) {
 
 TEST_F(DoUsesDeath, ParseFailureIsQuotedDirectoryThenError) {
   put("a.go", "package lspimpl\n");
-  put("z_test.go", "package lspimpl_test\nfunc (\n");
+  put("z.go", "package other\nfunc (\n");
   EXPECT_EXIT(doUses(), testing::ExitedWithCode(1),
-              ": \"" + use + "\":" + file("z_test.go") + ":2:.*\n$");
+              ": \"" + use + "\":" + file("z.go") + ":2:.*\n$");
+}
+
+// Tests, files named with a leading "_" or "." and the file being
+// regenerated (under any name that leads to it) are never parsed: their
+// syntax errors and implementations do not count.
+TEST_F(DoUses, SkipsWhatGoBuildLeavesOutAndTheOutputFile) {
+  Function* exit = record("exit");
+  put("a.go", "package lspimpl\nfunc exit() {}\n");
+  for (const char* name : {"a_test.go", "_a.go", ".a.go", "stubs.go"})
+    put(name, "package lspimpl\nfunc exit() {}\nfunc (\n");
+  fs::create_symlink("nowhere", dir_ / ".#stubs.go");
+  fs::create_symlink("stubs.go", dir_ / "link.go");
+  fs::create_hard_link(dir_ / "stubs.go", dir_ / "hard.go");
+  out = use + "/../" + dir_.filename().string() + "/link.go";
+  doUses();
+  EXPECT_EQ(exit->Found, file("a.go"));
 }
 
 }  // namespace

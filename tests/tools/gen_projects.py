@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Random projects for comparing stubsmith with the reference tool, by hand.
 
-    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S]
-    gen_projects.py make OUTDIR --seed S      (one project, in the fixture layout)
+    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S] [--modules]
+    gen_projects.py make OUTDIR --seed S [--modules]  (one project, in the fixture layout)
 
 A project has a declaring file api/server.go with an interface of many
 methods of random shapes (sometimes a type the generator does not render,
@@ -10,6 +10,19 @@ an embedded interface, a second declaration inside a function, a syntax
 error, another kind of type), and a directory impl/ with implementations
 spread over several files, files of other packages, duplicates, decoys
 and now and then a broken file or an odd entry.
+
+With --modules the same project is laid out inside a Go module: go.mod at the
+root with a module path of varied shape (dots, dashes, version suffixes, no
+dot, quoted, with comments; now and then none, none with a module directive,
+or a nearer one that is a directory or a nested module), the declaring file
+at the module root or a few directories down in a package whose name differs
+from its directory, the implementing package elsewhere in the module with
+test files and files named "_x.go" or ".x.go" that hold further
+implementations, and a previous output file that is absent, empty,
+merge-conflicted or valid (also named through a link). The run happens at
+the module root or, as go generate does it, in the implementing directory.
+Implementations always name their parameters, so the stubs forward with the
+same names whatever rule a tool applies to unnamed ones.
 
 compare runs both tools on a copy of each project and checks exit status,
 standard error after the "file:line: " prefix, the dump (our /tmp/ast
@@ -39,9 +52,12 @@ def camel(rng, n):
 
 
 class Gen:
-    def __init__(self, rng):
+    def __init__(self, rng, named_only=False):
         self.rng = rng
         self.bad = rng.random() < 0.15  # this project may hold an unsupported type
+        self.named_only = named_only  # implementations name every parameter, never "_"
+        self.names = ["a", "b", "ctx", "params", "x", "n", "Über"] if named_only else \
+            ["a", "b", "ctx", "params", "x", "_", "n", "Über"]
 
     def typ(self, depth=0):
         r = self.rng.random()
@@ -63,13 +79,13 @@ class Gen:
 
     def fields(self, allow_names=True, variadic_ok=False):
         n = self.rng.choice([0, 1, 1, 2, 2, 3, 4])
-        named = allow_names and self.rng.random() < 0.7
+        named = allow_names and (self.named_only or self.rng.random() < 0.7)
         out = []
         for i in range(n):
             t = self.typ()
             if named:
                 k = self.rng.choice([1, 1, 1, 2, 3])
-                names = ", ".join(self.rng.choice(["a", "b", "ctx", "params", "x", "_", "n%d" % i, "Über"]) + str(i) * (j > 0) for j in range(k))
+                names = ", ".join((lambda n: n + str(i) if n == "n" else n)(self.rng.choice(self.names)) + str(i) * (j > 0) for j in range(k))
                 out.append(names + " " + t)
             else:
                 out.append(t)
@@ -109,9 +125,9 @@ def lowered(name):
     return low + name[1:]
 
 
-def make_project(root, seed):
+def make_project(root, seed, named_only=False):
     rng = random.Random(seed)
-    g = Gen(rng)
+    g = Gen(rng, named_only)
     api = os.path.join(root, "api"); impl = os.path.join(root, "impl")
     os.makedirs(api); os.makedirs(impl)
     tname = "Server" if rng.random() < 0.9 else rng.choice(["Api", "server", "Other"])
@@ -164,17 +180,19 @@ def make_project(root, seed):
         targets.append(rng.choice(targets))  # a second implementation
     for t in targets:
         f = rng.choice(fnames)
-        ps = g.fields(allow_names=rng.random() < 0.95)
+        ps = g.fields(allow_names=named_only or rng.random() < 0.95)
         ps = [p for p in ps if "..." not in p]
-        if rng.random() < 0.97 and t in counts:
+        if (rng.random() < 0.97 or named_only) and t in counts:
             # As many fields as the interface method has, most of the time.
-            ps = ["%s %s" % (rng.choice(["ctx", "params", "x", "_", "a%d" % i]), g.typ())
+            ps = ["%s %s" % (rng.choice(["ctx", "params", "x", "a%d" % i] + ([] if named_only else ["_"])), g.typ())
                   for i in range(counts[t])]
         recv = rng.choice(["(s *Server) ", "", "(o other) "])
         files[f].append("func %s%s(%s) {}\n" % (recv, t, ", ".join(ps)))
     for _ in range(rng.randint(0, 3)):
         f = rng.choice(fnames)
         d = rng.choice(names) if names else "Foo"
+        if named_only and not d[:1].isupper():
+            d = "Foo"  # an implementation without parameters would leave the stub's unnamed
         files[f].append(rng.choice(["func %s() {}\n" % d, "var %s = 1\n" % lowered(d),
                                     "type %sX int\n" % lowered(d), "func helper%d() {}\n" % rng.randint(0, 99)]))
     for f, ls in files.items():
@@ -196,6 +214,95 @@ def make_project(root, seed):
     return ["-t", tname, "-d", "api/server.go", "-u", use, "-o", "out.go"]
 
 
+MODULES = ["example.com/langserver", "github.com/some-org/go-lsp-server", "gitlab.example.org/team/lsp/v2",
+           "lspserver", "my-server/v3", "go.example.io/x.y/z", "company.internal/tools/lsp.v1",
+           "example.com/A-Mixed_Case~path", "server"]
+DIRS = ["internal", "lsp", "protocol", "pkg", "api", "v1", "go-lsp", "x.y", "proto_col", "Üx"]
+PACKAGES = ["protocol", "lsp", "proto", "api", "types", "ǅpkg", "p2"]
+IMPLDIRS = ["impl", "lspimpl", "internal/lspimpl", "cmd/server/impl", "server"]
+
+
+def gomod_text(rng, mod):
+    r = rng.random()
+    if r < 0.03:
+        return "go 1.21\n\nmodulex %s\n" % mod  # no module directive
+    line = "module %s" % (mod if rng.random() < 0.7 else '"%s"' % mod)
+    if rng.random() < 0.3:
+        line += rng.choice([" // the module", "// tight", "\t// tabbed"])
+    head = rng.choice(["", "// Code of the server.\n\n", "// module example.com/old\n"])
+    tail = rng.choice(["", "\ngo 1.21\n", "\ngo 1.22\n\nrequire (\n\tgolang.org/x/tools v0.1.0\n)\n"])
+    return head + line + rng.choice(["\n", "\r\n", ""]) + tail
+
+
+def make_module_project(root, seed):
+    """A project of make_project laid out inside a Go module; returns the
+    arguments and the working directory relative to root."""
+    rng = random.Random(seed * 7919 + 1)
+    flat = root + ".flat"
+    args = make_project(flat, seed, named_only=True)
+    typ = args[args.index("-t") + 1]
+    mod = rng.choice(MODULES)
+    depth = rng.choice([0, 1, 1, 2, 3, 4])
+    protodir = "/".join(rng.choice(DIRS) for _ in range(depth))
+    impldir = rng.choice(IMPLDIRS)
+    if impldir == protodir:
+        impldir += "/impl"
+    os.makedirs(os.path.join(root, protodir or "."), exist_ok=True)
+    src = open(os.path.join(flat, "api", "server.go"), encoding="utf-8", errors="surrogateescape").read()
+    pkg = rng.choice(PACKAGES)
+    src = src.replace("package protocol", "package " + pkg, 1)
+    open(os.path.join(root, protodir, "server.go"), "w", encoding="utf-8", errors="surrogateescape").write(src)
+    shutil.copytree(os.path.join(flat, "impl"), os.path.join(root, impldir), symlinks=True)
+    shutil.rmtree(flat)
+
+    r = rng.random()
+    if r < 0.9:
+        open(os.path.join(root, "go.mod"), "w").write(gomod_text(rng, mod))
+    if depth and rng.random() < 0.15:
+        # Something nearer than the root's go.mod: a directory, or a nested module.
+        near = "/".join(protodir.split("/")[:rng.randint(1, depth)])
+        if rng.random() < 0.5:
+            os.makedirs(os.path.join(root, near, "go.mod"))
+        else:
+            open(os.path.join(root, near, "go.mod"), "w").write(gomod_text(rng, rng.choice(MODULES) + "/nested"))
+
+    # Files go build leaves out, holding implementations that would clash.
+    impl = os.path.join(root, impldir)
+    names = [l.split("(")[0].split()[-1] for l in src.split("\n") if l.startswith("\t") and "(" in l and not l.strip().startswith("//")]
+    for name in rng.sample(["impl_test.go", "_x.go", ".x.go", "_test.go", "z_test.go"], rng.randint(0, 3)):
+        body = "".join("func (s *Server) %s(ctx int) {}\n" % lowered(n) for n in rng.sample(names, min(len(names), 2)))
+        if rng.random() < 0.3:
+            body += "func (\n"
+        open(os.path.join(impl, name), "w").write("package lspimpl\n\n" + body)
+    if rng.random() < 0.1:
+        os.symlink("user@host.42:1700000000", os.path.join(impl, ".#stubs.go"))
+
+    # The previous output.
+    prev = rng.choice(["absent", "absent", "empty", "conflicted", "valid"])
+    stubs = os.path.join(impl, "stubs.go")
+    low = lowered(names[0]) if names else "hover"
+    if prev == "empty":
+        open(stubs, "w").close()
+    elif prev == "conflicted":
+        open(stubs, "w").write("package lspimpl\n\n<<<<<<< HEAD\nfunc (s *%s) A() {}\n=======\nfunc (s *%s) B() {}\n>>>>>>> other\n" % (typ, typ))
+    elif prev == "valid":
+        open(stubs, "w").write("package lspimpl\n\n// code generated by stubsmith. DO NOT EDIT.\n\n"
+                               "func (s *%s) %s() error {\n\treturn s.%s()\n}\n" % (typ, low, low))
+
+    out = os.path.join(impldir, "stubs.go")
+    if rng.random() < 0.15:
+        os.makedirs(os.path.join(root, "gen"), exist_ok=True)
+        os.symlink(os.path.join("..", impldir, "stubs.go"), os.path.join(root, "gen", "out.go"))
+        out = "gen/out.go"
+    decl = os.path.join(protodir, "server.go") if protodir else "server.go"
+    if rng.random() < 0.5:
+        # As go generate runs it: in the implementing directory.
+        up = "/".join([".."] * len(impldir.split("/")))
+        return ["-t", typ, "-d", up + "/" + decl, "-u", rng.choice([".", "./"]),
+                "-o", os.path.relpath(out, impldir)], impldir
+    return ["-t", typ, "-d", rng.choice(["", "./"]) + decl, "-u", impldir + rng.choice(["", "/"]), "-o", out], "."
+
+
 def run(cmd, cwd, env=None, executable=None):
     p = subprocess.run(cmd, cwd=cwd, env=env, executable=executable,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -206,7 +313,8 @@ def classify(msg):
     """The kind of a diagnostic, without its particulars."""
     for pat, kind in [(r"^found ", "duplicate implementation"), (r"^Fatal ", "unsupported type"),
                       (r" embeds ", "embedded interface"), (r"not an interface", "not an interface"),
-                      (r": no package", "no package lspimpl"), (r"^\"[^\n]*\":", "directory parse error"),
+                      (r": no package", "no package lspimpl"), (r": no type ", "no type"),
+                      (r": no module directive", "no module directive"), (r"^\"[^\n]*\":", "directory parse error"),
                       (r"^api/", "syntax error in declaring file"), (r" declares \d+ param", "too few parameters"),
                       (r"^\d+:\d+: ", "formatter error")]:
         if re.search(pat, msg):
@@ -221,23 +329,30 @@ def compare(a):
         seed = a.seed + i
         with tempfile.TemporaryDirectory() as tmp:
             gen = os.path.join(tmp, "gen")
-            args = make_project(gen, seed)
+            if a.modules:
+                args, sub = make_module_project(gen, seed)
+            else:
+                args, sub = make_project(gen, seed), "."
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
+            rcwd = os.path.join(ref, sub); ocwd = os.path.join(ours, sub)
             rast = os.path.join(tmp, "ref.ast")
-            r = run([a.oracle, "gen"] + args, ref, dict(os.environ, ORACLE_AST_PATH=rast))
+            # PWD as a shell would set it (the go.mod search starts from it).
+            r = run([a.oracle, "gen"] + args, rcwd, dict(os.environ, ORACLE_AST_PATH=rast, PWD=rcwd))
             with open("/tmp/ast", "w") as f:
                 f.write("stale\n")
-            o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
+            o = run(["stubsmith"] + args, ocwd, dict(os.environ, PWD=ocwd), executable=os.path.abspath(a.bin))
             def slurp(p):
                 return open(p, "rb").read() if os.path.isfile(p) else None
             diffs = []
             # Without the output phase our run ends where the reference's
             # reaches it: only the earlier phases can be compared then.
             reached_output = a.no_output and o[0] == 0 and not o[2]
+            # Diagnostics may name a file by its absolute path, inside either copy.
+            rerr = r[2].replace(ref.encode(), b"$ROOT"); oerr = o[2].replace(ours.encode(), b"$ROOT")
             if not reached_output:
                 if r[0] != o[0]: diffs.append("status %d vs %d" % (r[0], o[0]))
-                if r[2] != o[2]: diffs.append("stderr %r vs %r" % (r[2][:200], o[2][:200]))
+                if rerr != oerr: diffs.append("stderr %r vs %r" % (rerr[:200], oerr[:200]))
             if r[1] != o[1]: diffs.append("stdout")
             rdump = slurp(rast)
             odump = slurp("/tmp/ast")
@@ -246,13 +361,18 @@ def compare(a):
                     break
                 with open("/tmp/ast", "w") as f:
                     f.write("stale\n")
-                o = run(["stubsmith"] + args, ours, executable=os.path.abspath(a.bin))
+                o = run(["stubsmith"] + args, ocwd, dict(os.environ, PWD=ocwd), executable=os.path.abspath(a.bin))
                 odump = slurp("/tmp/ast")
             if rdump is None and odump != b"stale\n" or rdump is not None and rdump != odump:
                 diffs.append("dump")
-            if not a.no_output and slurp(os.path.join(ref, "out.go")) != slurp(os.path.join(ours, "out.go")):
+            outp = args[args.index("-o") + 1]
+            if not a.no_output and slurp(os.path.join(rcwd, outp)) != slurp(os.path.join(ocwd, outp)):
                 diffs.append("generated file")
             key = "%d %s" % (r[0], classify(r[2].decode(errors="replace")))
+            if a.modules and r[0] == 0:
+                imp = (slurp(os.path.join(rcwd, outp)) or b"").split(b"\n")[7].decode(errors="replace").strip()
+                key += " (imports %s)" % ("the built-in path" if "langserver/internal/lsp/protocol" in imp
+                                            else "a module path")
             statuses[key] = statuses.get(key, 0) + 1
             if diffs:
                 figures["differ"] += 1
@@ -275,14 +395,21 @@ def main():
     c.add_argument("--seed", type=int, default=1)
     c.add_argument("--no-output", action="store_true",
                    help="the binary has no output phase yet: compare the earlier phases only")
+    c.add_argument("--modules", action="store_true", help="projects inside Go modules")
     m = sub.add_parser("make")
     m.add_argument("outdir")
     m.add_argument("--seed", type=int, required=True)
+    m.add_argument("--modules", action="store_true", help="a project inside a Go module")
     a = ap.parse_args()
     if a.cmd == "compare":
         sys.exit(0 if compare(a) else 1)
-    args = make_project(os.path.join(a.outdir, "in"), a.seed)
+    if a.modules:
+        args, sub = make_module_project(os.path.join(a.outdir, "in"), a.seed)
+    else:
+        args, sub = make_project(os.path.join(a.outdir, "in"), a.seed), "."
     open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
+    if sub != ".":
+        open(os.path.join(a.outdir, "cwd"), "w").write(sub + "\n")
 
 
 if __name__ == "__main__":

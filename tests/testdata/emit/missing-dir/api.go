@@ -1,5 +1,5 @@
 package protocol
 
-type Client interface {
+type Server interface {
 	Exit() error
 }

@@ -1,0 +1,116 @@
+// How the generated file names the declaring file's package: found from the
+// go.mod of the module that holds the declaring file.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "diag.h"
+#include "flags.h"
+#include "gosyntax/quote.h"
+#include "gosyntax/source.h"
+#include "gosyntax/unicode.h"
+#include "reader/reader.h"
+#include "registry.h"
+
+using namespace gosyntax;
+
+namespace {
+
+// White space as Go's unicode.IsSpace has it.
+bool is_space(char32_t r) {
+  switch (r) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return r >= 0x2000 && r <= 0x200A;
+  }
+}
+
+// The fields of a line, separated by runs of white space.
+std::vector<std::string_view> fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t start = std::string_view::npos;
+  for (size_t i = 0; i < line.size();) {
+    auto [r, n] = decode_rune(line.substr(i));
+    bool space = is_space(r);
+    if (space && start != std::string_view::npos) {
+      out.push_back(line.substr(start, i - start));
+      start = std::string_view::npos;
+    } else if (!space && start == std::string_view::npos) {
+      start = i;
+    }
+    i += static_cast<size_t>(n);
+  }
+  if (start != std::string_view::npos) out.push_back(line.substr(start));
+  return out;
+}
+
+std::string parent(const std::string& dir) {
+  size_t slash = dir.rfind('/');
+  return slash == 0 ? "/" : dir.substr(0, slash);
+}
+
+bool same_file(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+std::string modulePath(std::string_view gomod) {
+  while (!gomod.empty()) {
+    size_t nl = gomod.find('\n');
+    std::string_view line = gomod.substr(0, nl);
+    gomod.remove_prefix(nl == std::string_view::npos ? gomod.size() : nl + 1);
+    line = line.substr(0, line.find("//"));
+    std::vector<std::string_view> f = fields(line);
+    if (f.size() != 2 || f[0] != "module") continue;
+    std::string_view path = f[1];
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    return std::string(path);
+  }
+  return "";
+}
+
+std::string workingDirectory() {
+  // The shell's name for it when that is one, as the go command does: a
+  // directory reached through a link keeps the path the user sees.
+  const char* pwd = getenv("PWD");
+  if (pwd != nullptr && pwd[0] == '/' && same_file(pwd, ".")) return pwd;
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) FATAL("getwd: " + errno_text(errno));
+  std::string dir = cwd;
+  free(cwd);
+  return dir;
+}
+
+void findModule(std::string_view package) {
+  std::string abs = clean_path(def.front() == '/' ? def : workingDirectory() + "/" + def);
+  const std::string declDir = parent(abs);
+  for (std::string dir = declDir;; dir = parent(dir)) {
+    std::string gomod = dir == "/" ? "/go.mod" : dir + "/go.mod";
+    struct stat st;
+    if (stat(gomod.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      // The dump is being written meanwhile; a go.mod that is the dump file
+      // must be read as the finished dump, as a run one step at a time would.
+      if (same_file(gomod.c_str(), "/tmp/ast")) awaitDump();
+      std::string text, err;
+      if (!read_file(gomod, &text, &err)) FATAL(err);
+      std::string module = modulePath(text);
+      if (module.empty()) FATAL(quote(gomod) + ": no module directive");
+      importPath = module;
+      if (declDir != dir) importPath += "/" + declDir.substr(dir == "/" ? 1 : dir.size() + 1);
+      qualifier = package;
+      return;
+    }
+    if (dir == "/") break;
+  }
+  importPath = STUBSMITH_MODULE_PATH "/internal/lsp/protocol";
+  qualifier = "protocol";
+}

@@ -1,0 +1,11 @@
+package protocol
+
+var Server int
+
+func Server() {}
+
+func (Client) Server() {}
+
+type Client interface {
+	server()
+}

@@ -1,0 +1,1 @@
+../gen/missing.go

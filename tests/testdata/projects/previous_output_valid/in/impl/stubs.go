@@ -1,0 +1,7 @@
+package lspimpl
+
+func (s *Server) lower(x int) error {
+	return notImplemented("lower")
+}
+
+func (s *Server) hover() {}

@@ -1,0 +1,5 @@
+package lspimpl
+
+func hover() {}
+
+func (

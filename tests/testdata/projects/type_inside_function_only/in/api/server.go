@@ -1,0 +1,7 @@
+package protocol
+
+func f() {
+	type Server interface {
+		Exit() error
+	}
+}
