@@ -1,5 +1,6 @@
 // stubsmith: writes the exported stubs of a Go interface for package lspimpl.
 #include "diag.h"
+#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/stack.h"
 #include "phases.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   gosyntax::run_with_large_stack([] {
     doTypes();
     doUses();
+    awaitDump();  // the generated file is written after the dump, as always
     output();
   });
   return 0;

@@ -93,4 +93,16 @@ TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
   }
 }
 
+TEST_F(AstPath, ScanReadsTheFinishedDumpThroughALink) {
+  // An earlier /tmp/ast that would pass for the package, and a package file
+  // that is /tmp/ast: the scan must read it as this run's dump, which is no
+  // Go, whenever the dump is still being written.
+  spit(kAst, "package lspimpl\n");
+  fs::create_symlink(kAst, tmp.path() / "impl/zz.go");
+  RunResult r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "diag.h"
+#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/arena.h"
 #include "gosyntax/dump.h"
@@ -15,7 +16,6 @@
 #include "gosyntax/position.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
-#include "gosyntax/stack.h"
 #include "gosyntax/walk.h"
 #include "phases.h"
 #include "reader/reader.h"
@@ -44,13 +44,16 @@ void writeDump(int fd, const FileSet& fset, const File* file) {
   }
 }
 
-/// The dump, written beside the walk. A diagnostic waits for it: a run that
-/// stops after the dump was started leaves it complete.
-LargeStackTask dumping;
+/// The declaring file's tree. A small one lives until the process ends, as
+/// the dump may still be reading it while the scan runs; a large one goes
+/// once its dump is complete, before the scan adds its own memory.
+struct Declaring {
+  std::optional<Arena> source{std::in_place};
+  Arena arena;
+  FileSet fset;
+};
 
 }  // namespace
-
-void awaitDump() { dumping.join(); }
 
 void doTypes() {
   // A large declaring file is parsed with copies of its texts, one per
@@ -58,23 +61,20 @@ void doTypes() {
   // dump add their memory: the source is a fifth of the whole. Below that
   // size the lookups would cost more time than the memory is worth.
   constexpr size_t kCopyTextsFrom = size_t{8} << 20;
-  std::optional<Arena> source(std::in_place);
-  Arena arena;
-  FileSet fset;
-  ErrorList errors;
+  auto* d = new Declaring;
   std::string_view src;
   std::string err;
-  if (!read_file(def, *source, &src, &err)) FATAL(err);
-  bool copy = src.size() >= kCopyTextsFrom;
-  File* file = parse_file(fset, def, src, SkipObjectResolution | (copy ? CopyTexts : 0u), arena, errors);
-  if (copy) source.reset();
-  file = resolve_parsed(fset, file, arena, errors);
+  if (!read_file(def, *d->source, &src, &err)) FATAL(err);
+  bool large = src.size() >= kCopyTextsFrom;
+  ErrorList errors;
+  File* file = parse_file(d->fset, def, src, SkipObjectResolution | (large ? CopyTexts : 0u), d->arena, errors);
+  if (large) d->source.reset();
+  file = resolve_parsed(d->fset, file, d->arena, errors);
   if (!errors.empty()) FATAL(errors.text());
 
   int fd = openDump();
   if (fd < 0) FATAL("open /tmp/ast: " + errno_text(errno));
-  set_fatal_wait(awaitDump);
-  dumping.start([&] { writeDump(fd, fset, file); });
+  startDump([fd, d, file] { writeDump(fd, d->fset, file); });
 
   findModule(file->Name->Name);
   // The walk only reads the tree, which the dump reads too.
@@ -82,7 +82,10 @@ void doTypes() {
   // Stubs for a type that is not there would not compile.
   if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
-  awaitDump();  // the tree dies with this function
+  if (large) {
+    awaitDump();
+    delete d;
+  }
 }
 
 void sortTypes() {

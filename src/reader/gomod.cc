@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"

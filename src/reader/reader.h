@@ -37,10 +37,6 @@ void sortTypes();
 /// that cannot be read or has no module directive.
 void findModule(std::string_view package);
 
-/// Waits until the dump that doTypes writes beside its other steps is
-/// complete in /tmp/ast (at once when none is being written).
-void awaitDump();
-
 /// The operand of the first line of a go.mod text that reads "module X"
 /// after its "//" comment is cut (X bare or between double quotes, which are
 /// dropped); empty when there is no such line.
