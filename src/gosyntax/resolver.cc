@@ -2,6 +2,7 @@
 
 #include "gosyntax/arena.h"
 #include "gosyntax/parser.h"
+#include "gosyntax/text_pool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,45 +30,31 @@ class NameTable {
   }
 
   uint32_t intern(std::string_view s) {
-    size_t i = hash(s) & mask_;
+    uint64_t h = hash(s);
+    size_t i = h & mask_;
     for (;;) {
       Slot& sl = slots_[i];
       if (sl.data == nullptr) break;
-      if (sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
+      if (sl.hash == h && sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
       i = (i + 1) & mask_;
     }
     uint32_t id = count_++;
-    slots_[i] = Slot{s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
+    slots_[i] = Slot{h, s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
+    // Three quarters full at most: the table is touched all over, so all
+    // of it is memory in use.
     if (count_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
     return id;
   }
 
  private:
-  // Small slots: the table is touched all over, so all of it is memory in
-  // use. The hash is recomputed when the table grows.
   struct Slot {
+    uint64_t hash;
     const char* data;  // nullptr marks an empty slot
     uint32_t len;
     uint32_t id;
   };
 
-  static uint64_t hash(std::string_view s) {
-    const char* p = s.data();
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    while (n >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 0xff51afd7ed558ccdull;
-      h ^= h >> 32;
-      p += 8;
-      n -= 8;
-    }
-    uint64_t w = 0;
-    if (n > 0) std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 29);
-  }
+  static uint64_t hash(std::string_view s) { return hash_text(s); }
 
   void rehash(size_t cap) {
     LargeArray<Slot> old = std::move(slots_);
@@ -76,7 +63,7 @@ class NameTable {
     for (size_t k = 0; k < old.size(); ++k) {
       const Slot& sl = old[k];
       if (sl.data == nullptr) continue;
-      size_t i = hash({sl.data, sl.len}) & mask_;
+      size_t i = sl.hash & mask_;
       while (slots_[i].data != nullptr) i = (i + 1) & mask_;
       slots_[i] = sl;
     }
