@@ -1,5 +1,6 @@
 #include "dump_task.h"
 
+#include <new>
 #include <utility>
 
 #include "diag.h"
@@ -11,7 +12,13 @@ gosyntax::LargeStackTask dumping;
 
 void startDump(std::function<void()> write) {
   set_fatal_wait(awaitDump);
-  dumping.start(std::move(write));
+  dumping.start([write = std::move(write)] {
+    try {
+      write();
+    } catch (const std::bad_alloc&) {  // the arena's own allocations
+      FATAL("out of memory");
+    }
+  });
 }
 
 void awaitDump() { dumping.join(); }

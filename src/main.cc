@@ -1,11 +1,41 @@
 // stubsmith: writes the exported stubs of a Go interface for package lspimpl.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <new>
+
 #include "diag.h"
 #include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/stack.h"
 #include "phases.h"
 
+namespace {
+
+/// Puts /dev/null on each closed standard descriptor. Otherwise the next file
+/// the run opens would take that number, and a diagnostic written to
+/// standard error would land in /tmp/ast or in the generated file.
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free number, which is fd.
+    if (open("/dev/null", O_RDWR) != fd) _exit(1);
+  }
+}
+
+[[noreturn]] void out_of_memory() { FATAL("out of memory"); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  open_standard_descriptors();
+  // Past a file size limit (ulimit -f) a write fails with "file too large"
+  // and the previous output is put back, instead of the process being killed
+  // half-way through the write.
+  signal(SIGXFSZ, SIG_IGN);
+  std::set_new_handler(out_of_memory);
   init();
   readCommandLine(argc, argv);
   if (typ.empty() || def.empty() || use.empty() || out.empty()) {
@@ -15,10 +45,14 @@ int main(int argc, char** argv) {
   // The parser, the walk and the dump recurse once per nesting level of the
   // declaring file, which may be very deep.
   gosyntax::run_with_large_stack([] {
-    doTypes();
-    doUses();
-    awaitDump();  // the generated file is written after the dump, as always
-    output();
+    try {
+      doTypes();
+      doUses();
+      awaitDump();  // the generated file is written after the dump, as always
+      output();
+    } catch (const std::bad_alloc&) {  // the arena's own allocations
+      out_of_memory();
+    }
   });
   return 0;
 }

@@ -3,8 +3,8 @@
 # each file is used as the declaring file of a run that looks for a type that
 # does not exist, so the run parses the file, writes the syntax-tree dump and
 # finds nothing. Exit status, diagnostic (after its "file:line: " prefix) and
-# dump bytes must agree. Files that use type parameters are counted apart:
-# our parser rejects them on purpose.
+# dump bytes must agree. The files that use type parameters are counted
+# among the results too ("generic").
 #
 #   tools/compare_corpus.sh [-b BINARY] [-r] [-k] DIR
 #     -b BINARY  our program (default: $STUBSMITH_BIN or build/src/stubsmith)
@@ -69,12 +69,10 @@ fi
 
 strip_prefix() { sed -E '1s/^[^:]*:[0-9]+: //' "$1"; }
 
-pass=0 fail=0 skip=0
-failures=() generic=()
+pass=0 fail=0 skip=0 generic=0
+failures=()
 while IFS= read -r -d '' f; do
-  if [ "$("$oracle" generic "$f" 2>/dev/null)" = generic ]; then
-    skip=$((skip + 1)); generic+=("$f"); continue
-  fi
+  if [ "$("$oracle" generic "$f" 2>/dev/null)" = generic ]; then generic=$((generic + 1)); fi
   rm -f "$work/ref.ast" "$work/our.ast" "$work/ref.out" "$work/our.out"
   ORACLE_AST_PATH=$work/ref.ast "$oracle" gen -t NoSuchType -d "$f" -u "$work/impl" \
       -o "$work/ref.out" 2> "$work/ref.err"
@@ -127,7 +125,6 @@ while IFS= read -r -d '' f; do
 done < <(find "$dir" -name '*.go' -type f -print0 | sort -z)
 
 for x in "${failures[@]}"; do echo "FAIL $x"; done
-for x in "${generic[@]}"; do echo "SKIP (generic) $x"; done
 [ $keep = 1 ] && echo "work directory: $work"
-echo "$pass passed, $fail failed, $skip skipped"
+echo "$pass passed, $fail failed, $skip skipped ($generic of the files use type parameters)"
 [ $fail -eq 0 ]

@@ -235,7 +235,7 @@ struct Reader {
 #define K(T) \
   case NodeKind::T: return arena.make<T>();
       K(Comment) K(CommentGroup) K(Field) K(FieldList) K(BadExpr) K(Ident) K(Ellipsis) K(BasicLit)
-      K(FuncLit) K(CompositeLit) K(ParenExpr) K(SelectorExpr) K(IndexExpr) K(SliceExpr)
+      K(FuncLit) K(CompositeLit) K(ParenExpr) K(SelectorExpr) K(IndexExpr) K(IndexListExpr) K(SliceExpr)
       K(TypeAssertExpr) K(CallExpr) K(StarExpr) K(UnaryExpr) K(BinaryExpr) K(KeyValueExpr)
       K(ArrayType) K(StructType) K(FuncType) K(InterfaceType) K(MapType) K(ChanType) K(BadStmt)
       K(DeclStmt) K(EmptyStmt) K(LabeledStmt) K(ExprStmt) K(SendStmt) K(IncDecStmt) K(AssignStmt)

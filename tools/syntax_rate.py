@@ -5,11 +5,12 @@ Takes Go files (or directories of them), makes mutated copies (a token or a
 line deleted, duplicated or swapped with its neighbour, a stray character
 inserted, the text truncated), and compares the error text of
 `oracle parse` with that of our parser (tools/parsecheck, built with
-`cmake --build BUILD --target parsecheck`). Files that use type parameters
-are skipped: there our parser rejects what the reference accepts.
+`cmake --build BUILD --target parsecheck`). With -generic, only the files
+that use type parameters (as `oracle generic` tells) are taken.
 
 usage: syntax_rate.py [-n MUTATIONS_PER_FILE] [-seed N] [-files N] [-all]
-                      [-oracle PATH] [-parsecheck PATH] [-show N] PATH...
+                      [-generic] [-oracle PATH] [-parsecheck PATH] [-show N]
+                      PATH...
 Prints the failing cases and then "N passed, M failed".
 """
 import argparse
@@ -26,7 +27,7 @@ TOKEN_RE = re.compile(
     r'|[A-Za-z_][A-Za-z_0-9]*|\d[\w.]*|\.\.\.|<<=|>>=|&\^=|&&|\|\||<-|\+\+|--'
     r'|==|!=|<=|>=|:=|[-+*/%&|^<>]=?|&\^|<<|>>|[(){}\[\],;:.=!~]',
     re.S)
-STRAY = ['~', '@', '#', '$', '?', '\\', '`', '"', "'", '(', ')', '{', '}', '[', ']',
+STRAY = ['~', '|', '@', '#', '$', '?', '\\', '`', '"', "'", '(', ')', '{', '}', '[', ']',
          ',', ';', ':', '.', '=', '*', '&', '!', '<-', 'x', '1', '\n', '\x00']
 
 
@@ -78,6 +79,7 @@ def main():
     ap.add_argument('-seed', type=int, default=1)
     ap.add_argument('-files', type=int, default=0, help='use at most N files (sampled)')
     ap.add_argument('-all', action='store_true', help='compare every error, not the text')
+    ap.add_argument('-generic', action='store_true', help='only files with type parameters')
     ap.add_argument('-oracle', default='/work/shared/bin/oracle')
     ap.add_argument('-parsecheck', default=os.path.join(here, '..', 'build', 'tools', 'parsecheck'))
     ap.add_argument('-show', type=int, default=30)
@@ -93,12 +95,12 @@ def main():
             files.append(p)
     rnd = random.Random(args.seed)
     files.sort()
+    if args.generic:
+        with ThreadPoolExecutor(2) as pool:
+            kinds = list(pool.map(lambda f: run([args.oracle, 'generic', f]), files))
+        files = [f for f, k in zip(files, kinds) if k.strip() == 'generic']
     if args.files and len(files) > args.files:
         files = rnd.sample(files, args.files)
-
-    with ThreadPoolExecutor(2) as pool:
-        kinds = list(pool.map(lambda f: run([args.oracle, 'generic', f]), files))
-    files = [f for f, k in zip(files, kinds) if k.strip() != 'generic']
 
     tmp = tempfile.mkdtemp(prefix='syntax_rate.')
     cases = []

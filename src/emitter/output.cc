@@ -1,6 +1,7 @@
 #include "emitter/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "emitter/template.h"
 #include "flags.h"
 #include "gosyntax/printer.h"
+#include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "phases.h"
 #include "registry.h"
@@ -101,29 +103,88 @@ void remove_continuations(std::string* text) {
   s.resize(w);
 }
 
-void output() {
-  assemble();
+namespace {
 
-  int fd = open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+/// Running with -o naming the declaring file would replace the interface
+/// with its stubs.
+void refuse_declaring_file() {
+  struct stat o, d;
+  if (stat(out.c_str(), &o) == 0 && stat(def.c_str(), &d) == 0 && o.st_dev == d.st_dev &&
+      o.st_ino == d.st_ino) {
+    FATAL(gosyntax::quote(out) + ": the output file is the declaring file");
+  }
+}
+
+/// Writes all of text at the file's offset, in one write unless the kernel
+/// takes it in parts; false (errno set, 0 for a short write) on failure.
+bool write_all(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = 0;  // a short write
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string write_error(int e) { return e == 0 ? "short write" : gosyntax::errno_text(e); }
+
+/// Reads a regular file's whole content from offset 0.
+bool read_all(int fd, std::string* text) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = pread(fd, buf, sizeof buf, static_cast<off_t>(text->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text->append(buf, static_cast<size_t>(n));
+  }
+}
+
+/// Replaces the content of the output file with text. An existing regular
+/// file is read first, and when the write fails its previous content is put
+/// back. Devices are only written.
+void write_output(std::string_view text) {
+  bool existed = true;
+  int fd = open(out.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    existed = false;
+    fd = open(out.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (fd < 0) FATAL("open " + out + ": " + gosyntax::errno_text(errno));
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::string previous;
+  if (regular && existed && !read_all(fd, &previous)) {
+    FATAL("read " + out + ": " + gosyntax::errno_text(errno));
+  }
+  if (regular && ftruncate(fd, 0) != 0) FATAL("truncate " + out + ": " + gosyntax::errno_text(errno));
 
+  if (write_all(fd, text)) return;
+  std::string msg = "write " + out + ": " + write_error(errno);
+  if (regular && existed &&
+      (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, previous))) {
+    msg += "; the previous content could not be put back: " + write_error(errno);
+  }
+  FATAL(msg);
+}
+
+}  // namespace
+
+// Everything is built in memory before the output file is touched: a run
+// that fails before the write leaves an existing file as it was.
+void output() {
+  refuse_declaring_file();
+  assemble();
   par root{typ, &types, importPath};
   std::string text = expand(root);
   remove_continuations(&text);
-
   std::string formatted, err;
   if (!gosyntax::format_source(text, &formatted, &err)) FATAL(err);
-
-  // One write (the kernel may take a very large buffer in parts); a failed
-  // or short write must not pass for success.
-  const char* p = formatted.data();
-  size_t left = formatted.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FATAL("write " + out + ": " + gosyntax::errno_text(errno));
-    if (n == 0) FATAL("write " + out + ": short write");
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  write_output(formatted);
 }

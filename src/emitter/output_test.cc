@@ -1,11 +1,13 @@
 #include "emitter/output.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,8 +146,8 @@ TEST_F(Output, WritesCanonicalFile) {
                             "\treturn nil, notImplemented(\"Three\")\n"
                             "}\n"
                             "\n"
-                            "func (s *Server) Unnamed(int) int {\n"
-                            "\treturn s.unnamed()\n"
+                            "func (s *Server) Unnamed(arg0 int) int {\n"
+                            "\treturn s.unnamed(arg0)\n"
                             "}\n");
 }
 
@@ -154,8 +156,9 @@ TEST_F(Output, NoRecords) {
   EXPECT_EQ(slurp(out), kHeader);
 }
 
-// The k-th record's separators-only call is the formatter's first error:
-// line 14 + 4(k-1), column 13 + len(Internal). The file is left empty.
+// An implementation without parameters for a method with two makes a
+// separators-only call. The k-th record's is the formatter's first error:
+// line 14 + 4(k-1), column 13 + len(Internal). The file is left as it was.
 TEST_F(Output, SeparatorsOnlyCallIsRejected) {
   std::ofstream(out) << "old contents\n";
   EXPECT_EXIT(
@@ -166,7 +169,7 @@ TEST_F(Output, SeparatorsOnlyCallIsRejected) {
         output();
       },
       testing::ExitedWithCode(1), "^output.cc:[0-9]+: 22:18: expected operand, found ','");
-  EXPECT_EQ(slurp(out), "");
+  EXPECT_EQ(slurp(out), "old contents\n");
 }
 
 TEST_F(Output, OpenFailures) {
@@ -182,6 +185,67 @@ TEST_F(Output, FailedWriteIsReported) {
   out = "/dev/full";
   EXPECT_EXIT(output(), testing::ExitedWithCode(1),
               "^output.cc:[0-9]+: write /dev/full: no space left on device\n$");
+}
+
+// A device is written, never read or truncated.
+TEST_F(Output, WritesDevice) {
+  out = "/dev/null";
+  output();
+  SUCCEED();
+}
+
+// Runs output() with writes limited to limit bytes per file (ulimit -f): the
+// write of the stubs fails with "file too large".
+void outputWithFileSizeLimit(rlim_t limit) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit r{limit, limit};
+  setrlimit(RLIMIT_FSIZE, &r);
+  for (int i = 0; i < 200; ++i) {
+    record("Method" + std::to_string(i), {"context.Context", "*protocol.SomeParams"}, {}, {"error"});
+  }
+  output();
+}
+
+// When the write fails, an existing file gets its previous content back; one
+// the run created keeps what was written.
+TEST_F(Output, FailedWriteRestoresPreviousContent) {
+  const std::string previous(3000, 'p');
+  std::ofstream(out) << previous;
+  EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1),
+              "^output.cc:[0-9]+: write " + out + ": file too large\n$");
+  EXPECT_EQ(slurp(out), previous);
+
+  std::ofstream(out, std::ios::trunc).flush();
+  EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1), "file too large\n$");
+  EXPECT_EQ(slurp(out), "");
+
+  fs::remove(out);
+  EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1), "file too large\n$");
+  EXPECT_EQ(fs::file_size(out), 4096u);
+}
+
+TEST_F(Output, FailedRestoreIsReported) {
+  const std::string previous(8192, 'p');
+  std::ofstream(out) << previous;
+  EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1),
+              "^output.cc:[0-9]+: write " + out +
+                  ": file too large; the previous content could not be put back: file too large\n$");
+  EXPECT_EQ(slurp(out), previous.substr(0, 4096));
+}
+
+// -o naming the declaring file, under any spelling or through a link, would
+// replace the interface with its stubs.
+TEST_F(Output, RefusesDeclaringFile) {
+  def = dir_ + "/api.go";
+  std::ofstream(def) << "package protocol\n";
+  fs::create_symlink("api.go", dir_ + "/link.go");
+  for (const std::string& o : {def, dir_ + "/./api.go", dir_ + "/link.go"}) {
+    out = o;
+    EXPECT_EXIT(output(), testing::ExitedWithCode(1),
+                "^output.cc:[0-9]+: \"" + o + "\": the output file is the declaring file\n$");
+  }
+  EXPECT_EQ(slurp(def), "package protocol\n");
+  def.clear();
 }
 
 // Too few names stops the run before the output file is opened.

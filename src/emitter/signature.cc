@@ -1,6 +1,7 @@
 #include "emitter/signature.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "diag.h"
 #include "registry.h"
@@ -19,12 +20,34 @@ void check_names() {
   }
 }
 
+/// Gives a name to every parameter of an implementation that the stub could
+/// not forward under its own: unnamed, blank, or "s" (the stub's receiver).
+/// The name is argN (N the position), with "_" appended while another
+/// parameter of the implementation already has it.
+void name_parameters(Function* f) {
+  std::vector<std::string>& names = f->paramnames;
+  // Only declared names can be in the way: the argN of two positions differ.
+  std::unordered_set<std::string> taken(names.begin(), names.end());
+  for (size_t i = 0; i < f->paramtypes.size(); ++i) {
+    if (!names[i].empty() && names[i] != "_" && names[i] != "s") continue;
+    std::string name = "arg" + std::to_string(i);
+    while (taken.count(name) != 0) name += '_';
+    names[i] = std::move(name);
+  }
+}
+
 }  // namespace
 
 void assemble() {
   check_names();
   for (Function* f : types) {
-    if (f->paramnames.empty()) f->paramnames.assign(f->paramtypes.size(), std::string());
+    // An implementation that declares no parameters is called without
+    // arguments: its positions stay unnamed.
+    if (f->paramnames.empty()) {
+      f->paramnames.assign(f->paramtypes.size(), std::string());
+    } else {
+      name_parameters(f);
+    }
     for (size_t i = 0; i < f->paramtypes.size(); ++i) {
       const char* sep = i == 0 ? "" : ", ";
       f->Param += sep;

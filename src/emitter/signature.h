@@ -3,6 +3,9 @@
 #pragma once
 
 /// Completes Param, Invoke and Result of every record of types, in list
-/// order. Stops the run, before anything is built, at the first record whose
-/// implementation names fewer parameters than the method declares.
+/// order. A parameter of an implementation that is unnamed, "_" or "s" is
+/// forwarded as argN (N its position, "_" appended while the implementation
+/// already uses that name). Stops the run, before anything is built, at the
+/// first record whose implementation names fewer parameters than the method
+/// declares.
 void assemble();

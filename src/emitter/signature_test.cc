@@ -40,10 +40,19 @@ TEST(Assemble, Table) {
        {"[]protocol.Location", "error"}, "ctx context.Context, params *protocol.HoverParams",
        "ctx, params", "([]protocol.Location, error)"},
       {{"int"}, {"a", "b", "c"}, {}, "a int", "a", ""},
-      // Unnamed implementation fields.
+      // Unnamed, blank and "s" parameters are forwarded as argN.
       {{"context.Context", "*protocol.HoverParams"}, {"", ""}, {},
-       " context.Context,  *protocol.HoverParams", ", ", ""},
-      {{"T"}, {""}, {"interface{}"}, " T", "", "interface{}"},
+       "arg0 context.Context, arg1 *protocol.HoverParams", "arg0, arg1", ""},
+      {{"T"}, {""}, {"interface{}"}, "arg0 T", "arg0", "interface{}"},
+      {{"A", "B", "C"}, {"_", "b", "s"}, {}, "arg0 A, b B, arg2 C", "arg0, b, arg2", ""},
+      // ... with "_" appended while a declared name (surplus ones included)
+      // holds it; another position's argN is never in the way.
+      {{"A", "B", "C", "D"}, {"_", "arg0", "", "arg3"}, {},
+       "arg0_ A, arg0 B, arg2 C, arg3 D", "arg0_, arg0, arg2, arg3", ""},
+      {{"A", "B", "C"}, {"arg1", "_", "arg1_"}, {},
+       "arg1 A, arg1__ B, arg1_ C", "arg1, arg1__, arg1_", ""},
+      {{"A"}, {"s", "arg0", "arg0_"}, {}, "arg0__ A", "arg0__", ""},
+      {{"A", "B"}, {"arg1", ""}, {}, "arg1 A, arg1_ B", "arg1, arg1_", ""},
       // Texts are copied as they are.
       {{"[]*protocol.Ä"}, {"ü"}, {"x\\", "y"}, "ü []*protocol.Ä", "ü", "(x\\, y)"},
   };
@@ -60,7 +69,8 @@ TEST(Assemble, Table) {
   }
 }
 
-// An implementation with no parameters is treated like none at all.
+// An implementation with no parameters is called without arguments; with
+// two positions and more that call is refused later by the formatter.
 TEST(Assemble, ImplementationWithoutParametersGetsEmptyNames) {
   types.clear();
   Function* f = record("Exit", {"context.Context", "int"}, {}, {}, "impl/exit.go");

@@ -80,6 +80,12 @@ const FieldDesc kIndexExprFields[] = {
     F(IndexExpr, "Index", Node, Index, true, nullptr),
     F(IndexExpr, "Rbrack", Pos, Rbrack, false, nullptr),
 };
+const FieldDesc kIndexListExprFields[] = {
+    F(IndexListExpr, "X", Node, X, true, nullptr),
+    F(IndexListExpr, "Lbrack", Pos, Lbrack, false, nullptr),
+    F(IndexListExpr, "Indices", List, Indices, true, "[]ast.Expr"),
+    F(IndexListExpr, "Rbrack", Pos, Rbrack, false, nullptr),
+};
 const FieldDesc kSliceExprFields[] = {
     F(SliceExpr, "X", Node, X, true, nullptr),
     F(SliceExpr, "Lbrack", Pos, Lbrack, false, nullptr),
@@ -134,6 +140,7 @@ const FieldDesc kStructTypeFields[] = {
 };
 const FieldDesc kFuncTypeFields[] = {
     F(FuncType, "Func", Pos, Func, false, nullptr),
+    F(FuncType, "TypeParams", Node, TypeParams, true, nullptr),
     F(FuncType, "Params", Node, Params, true, nullptr),
     F(FuncType, "Results", Node, Results, true, nullptr),
 };
@@ -278,6 +285,7 @@ const FieldDesc kValueSpecFields[] = {
 const FieldDesc kTypeSpecFields[] = {
     F(TypeSpec, "Doc", Node, Doc, true, nullptr),
     F(TypeSpec, "Name", Node, Name, true, nullptr),
+    F(TypeSpec, "TypeParams", Node, TypeParams, true, nullptr),
     F(TypeSpec, "Assign", Pos, Assign, false, nullptr),
     F(TypeSpec, "Type", Node, Type, true, nullptr),
     F(TypeSpec, "Comment", Node, Comment_, true, nullptr),
@@ -342,6 +350,7 @@ const NodeDesc kDescs[] = {
     D(ParenExpr),
     D(SelectorExpr),
     D(IndexExpr),
+    D(IndexListExpr),
     D(SliceExpr),
     D(TypeAssertExpr),
     D(CallExpr),

@@ -32,6 +32,7 @@ enum class NodeKind : uint8_t {
   ParenExpr,
   SelectorExpr,
   IndexExpr,
+  IndexListExpr,
   SliceExpr,
   TypeAssertExpr,
   CallExpr,
@@ -236,6 +237,15 @@ struct IndexExpr : Node {
   Pos Rbrack = NoPos;
 };
 
+/// An instantiation with more than one type argument: X[A, B].
+struct IndexListExpr : Node {
+  IndexListExpr() : Node(NodeKind::IndexListExpr) {}
+  Node* X = nullptr;
+  Pos Lbrack = NoPos;
+  List<Expr> Indices;
+  Pos Rbrack = NoPos;
+};
+
 struct SliceExpr : Node {
   SliceExpr() : Node(NodeKind::SliceExpr) {}
   Node* X = nullptr;
@@ -311,6 +321,7 @@ struct StructType : Node {
 struct FuncType : Node {
   FuncType() : Node(NodeKind::FuncType) {}
   Pos Func = NoPos;
+  FieldList* TypeParams = nullptr;  // of a function declaration only
   FieldList* Params = nullptr;
   FieldList* Results = nullptr;
 };
@@ -515,6 +526,7 @@ struct TypeSpec : Node {
   TypeSpec() : Node(NodeKind::TypeSpec) {}
   CommentGroup* Doc = nullptr;
   Ident* Name = nullptr;
+  FieldList* TypeParams = nullptr;
   Pos Assign = NoPos;
   Node* Type = nullptr;
   CommentGroup* Comment_ = nullptr;  // Go name: Comment

@@ -32,7 +32,8 @@ bool has_go_suffix(std::string_view name) {
 
 bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
                std::string* err, const EntryFilter& filter) {
-  int fd = open(dir.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO named as the directory must not block the open.
+  int fd = open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, "open " + dir, errno);
   DIR* d = fdopendir(fd);
   if (d == nullptr) {
@@ -75,7 +76,7 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
   for (const std::string& path : gofiles) {
     std::string filename = clean_path(path);
     std::string& src = table->sources.emplace_back();
-    if (!read_file(filename, &src, err)) return false;
+    if (!read_file(filename, &src, err, /*regular_only=*/true)) return false;
     ErrorList errors;
     File* file = parse_file(fset, filename, src, mode, table->arena, errors);
     if (!errors.empty()) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -133,6 +136,36 @@ TEST_F(ParseDir, FirstFailingFileInNameOrderWins) {
   put("0.go", "package p\n");
   std::string d = dir_.string();
   EXPECT_EQ(parse(d + "/"), "error: " + d + "/a.go:2:5: expected 'IDENT', found '=' (and 1 more errors)");
+}
+
+// A FIFO, a socket or a device named *.go, directly or through a link, is
+// refused unread: opening it for reading could block the run.
+TEST_F(ParseDir, SpecialFilesAreRefusedWithoutBlocking) {
+  alarm(20);  // a regression blocks: end it as a failure
+  put("a.go", "package p\n");
+  const fs::path fifo = dir_ / "fifo", sock = dir_ / "sock", x = dir_ / "x.go";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(sock.string().size(), sizeof addr.sun_path);
+  sock.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const std::string d = dir_.string(), want = "error: read " + d + "/x.go: not a regular file";
+  for (const fs::path& special : {fifo, sock}) {
+    fs::rename(special, x);
+    EXPECT_EQ(parse(d), want) << special;
+    fs::rename(x, special);
+  }
+  for (const fs::path& target : {fifo, sock, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+    fs::create_symlink(target, x);
+    EXPECT_EQ(parse(d), want) << target;
+    fs::remove(x);
+  }
+  // Named as the directory itself.
+  EXPECT_EQ(parse(fifo.string()), "error: fdopendir: not a directory");
+  close(fd);
+  alarm(0);
 }
 
 TEST_F(ParseDir, DanglingLinkFailsToOpen) {

@@ -287,16 +287,131 @@ Node* Parser::parse_value_spec(CommentGroup* doc, Token keyword, int iota) {
   return s;
 }
 
-// TypeSpec = identifier [ "=" ] Type .
+// Whether x is a type element and nothing else: never an ordinary
+// expression, whatever the parentheses around it.
+static bool is_type_elem(const Node* x) {
+  switch (x->kind) {
+    case NodeKind::ArrayType:
+    case NodeKind::StructType:
+    case NodeKind::FuncType:
+    case NodeKind::InterfaceType:
+    case NodeKind::MapType:
+    case NodeKind::ChanType:
+      return true;
+    case NodeKind::BinaryExpr:
+      return is_type_elem(static_cast<const BinaryExpr*>(x)->X) ||
+             is_type_elem(static_cast<const BinaryExpr*>(x)->Y);
+    case NodeKind::UnaryExpr:
+      return static_cast<const UnaryExpr*>(x)->Op == Token::TILDE;
+    case NodeKind::ParenExpr:
+      return is_type_elem(static_cast<const ParenExpr*>(x)->X);
+    default:
+      return false;
+  }
+}
+
+// Splits x into a name and the type after it when x can be read as
+// "name type": "P *C" parses as the product P*C, "P (C)" as a call. The
+// split is made when the rest is a type element only, or when force is
+// set. Returns the name, or null when x does not split; *typ gets the rest
+// (null for a plain name).
+Ident* Parser::extract_name(Node* x, bool force, Node** typ) {
+  *typ = nullptr;
+  switch (x->kind) {
+    case NodeKind::Ident:
+      return static_cast<Ident*>(x);
+    case NodeKind::BinaryExpr: {
+      auto* b = static_cast<BinaryExpr*>(x);
+      if (b->Op == Token::MUL) {
+        if (b->X->kind == NodeKind::Ident && (force || is_type_elem(b->Y))) {
+          StarExpr* star = arena_.make<StarExpr>();
+          star->Star = b->OpPos;
+          star->X = b->Y;
+          *typ = star;
+          return static_cast<Ident*>(b->X);
+        }
+      } else if (b->Op == Token::OR) {
+        Node* lhs;
+        Ident* name = extract_name(b->X, force || is_type_elem(b->Y), &lhs);
+        if (name != nullptr && lhs != nullptr) {
+          BinaryExpr* op = arena_.make<BinaryExpr>(*b);
+          op->X = lhs;
+          *typ = op;
+          return name;
+        }
+      }
+      break;
+    }
+    case NodeKind::CallExpr: {
+      auto* c = static_cast<CallExpr*>(x);
+      if (c->Fun->kind == NodeKind::Ident && c->Args.len == 1 && c->Ellipsis == NoPos &&
+          (force || is_type_elem(c->Args.data[0]))) {
+        *typ = c->Args.data[0];
+        return static_cast<Ident*>(c->Fun);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return nullptr;
+}
+
+// The rest of a generic type's declaration: its type parameters after the
+// first name (and the first constraint, when typ0 is not null), and its type.
+void Parser::parse_generic_type(TypeSpec* spec, Pos lbrack, Ident* name0, Node* typ0) {
+  List<Field> list = parse_parameter_list(name0, typ0, Token::RBRACK);
+  FieldList* tl = arena_.make<FieldList>();
+  tl->Opening = lbrack;
+  tl->List_ = list;
+  tl->Closing = expect(Token::RBRACK);
+  spec->TypeParams = tl;
+  if (tok_ == Token::ASSIGN) {
+    // An alias with type parameters: left for the type checker to reject.
+    spec->Assign = pos_;
+    next();
+  }
+  spec->Type = parse_type();
+}
+
+// TypeSpec = identifier [ TypeParams ] [ "=" ] Type .
+// "type A [" starts an array type or a list of type parameters: "[N]int"
+// and "[P *C]" (the length N, or the product P*C) read the same up to the
+// "]". The expression after "[" is parsed and then taken apart when it can
+// only be, or (before a comma) can also be, a name with a constraint.
 Node* Parser::parse_type_spec(CommentGroup* doc, Token, int) {
   TypeSpec* s = arena_.make<TypeSpec>();
   s->Doc = doc;
   s->Name = parse_ident();
-  if (tok_ == Token::ASSIGN) {
-    s->Assign = pos_;
+  if (tok_ == Token::LBRACK) {
+    Pos lbrack = pos_;
     next();
+    if (tok_ == Token::IDENT) {
+      // "P [" can only start a constraint such as []E: an index expression
+      // is never a constant array length.
+      Node* x = parse_ident();
+      if (tok_ != Token::LBRACK) {
+        expr_lev_++;
+        x = parse_binary_expr(parse_primary_expr(x), kLowestPrec + 1, false);
+        expr_lev_--;
+      }
+      Node* ptype;
+      Ident* pname = extract_name(x, tok_ == Token::COMMA, &ptype);
+      if (pname != nullptr && (ptype != nullptr || tok_ != Token::RBRACK)) {
+        parse_generic_type(s, lbrack, pname, ptype);
+      } else {
+        s->Type = parse_array_type(lbrack, x);
+      }
+    } else {
+      s->Type = parse_array_type(lbrack, nullptr);
+    }
+  } else {
+    if (tok_ == Token::ASSIGN) {
+      s->Assign = pos_;
+      next();
+    }
+    s->Type = parse_type();
   }
-  s->Type = parse_type();
   expect_semi();
   s->Comment_ = line_comment_;
   return s;
@@ -323,19 +438,20 @@ GenDecl* Parser::parse_gen_decl(Token keyword, SpecFn f) {
   return d;
 }
 
-// FunctionDecl = "func" [ Receiver ] FunctionName Signature [ FunctionBody ] .
+// FunctionDecl = "func" [ Receiver ] FunctionName [ TypeParams ] Signature [ FunctionBody ] .
 FuncDecl* Parser::parse_func_decl() {
   FuncDecl* d = arena_.make<FuncDecl>();
   d->Doc = lead_comment_;
   FuncType* ft = arena_.make<FuncType>();
   ft->Func = expect(Token::FUNC);
-  if (tok_ == Token::LPAREN) d->Recv = parse_parameters();
+  if (tok_ == Token::LPAREN) d->Recv = parse_parameters(nullptr);
   d->Name = parse_ident();
-  if (tok_ == Token::LBRACK && has_errors()) {
-    Pos opening = pos_;
-    if (skip_type_params() && d->Recv != nullptr) error(opening, "method must have no type parameters");
+  ft->Params = parse_parameters(&ft->TypeParams);
+  if (d->Recv != nullptr && ft->TypeParams != nullptr) {
+    // Parsed for recovery, then dropped.
+    error(ft->TypeParams->Opening, "method must have no type parameters");
+    ft->TypeParams = nullptr;
   }
-  ft->Params = parse_parameters();
   ft->Results = parse_result();
   d->Type = ft;
   switch (tok_) {

@@ -1,4 +1,4 @@
-// The parser: Go source text to syntax tree (Go without type parameters).
+// The parser: Go source text to syntax tree.
 #pragma once
 
 #include <string_view>

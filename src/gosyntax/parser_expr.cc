@@ -81,7 +81,8 @@ Node* Parser::parse_operand() {
   return bad_expr(pos, pos_);
 }
 
-// Index = "[" Expression "]" .  Slice = "[" [ Expression ] ":" [ Expression ] [ ":" Expression ] "]" .
+// Index = "[" Expression "]" .  TypeArgs = "[" TypeList [ "," ] "]" .
+// Slice = "[" [ Expression ] ":" [ Expression ] [ ":" Expression ] "]" .
 Node* Parser::parse_index_or_slice(Node* x) {
   Pos lbrack = expect(Token::LBRACK);
   if (tok_ == Token::RBRACK) {
@@ -101,22 +102,23 @@ Node* Parser::parse_index_or_slice(Node* x) {
   Pos colons[2] = {NoPos, NoPos};
   // An index or a type argument: not necessarily an expression.
   if (tok_ != Token::COLON) index[0] = parse_rhs_or_type();
-  Pos first_comma = NoPos;
-  if (tok_ == Token::COMMA && has_errors()) {
-    // An index list (type arguments): see has_errors().
-    first_comma = pos_;
+  int ncolons = 0;
+  size_t m = mark();
+  if (tok_ == Token::COLON) {
+    while (tok_ == Token::COLON && ncolons < 2) {
+      colons[ncolons] = pos_;
+      ncolons++;
+      next();
+      if (tok_ != Token::COLON && tok_ != Token::RBRACK && tok_ != Token::EOF_)
+        index[ncolons] = parse_rhs();
+    }
+  } else if (tok_ == Token::COMMA) {
+    // Type arguments of an instance: x[A, B].
+    push(index[0]);
     while (tok_ == Token::COMMA) {
       next();
-      if (tok_ != Token::RBRACK && tok_ != Token::EOF_) parse_type();
+      if (tok_ != Token::RBRACK && tok_ != Token::EOF_) push(parse_type());
     }
-  }
-  int ncolons = 0;
-  while (first_comma == NoPos && tok_ == Token::COLON && ncolons < 2) {
-    colons[ncolons] = pos_;
-    ncolons++;
-    next();
-    if (tok_ != Token::COLON && tok_ != Token::RBRACK && tok_ != Token::EOF_)
-      index[ncolons] = parse_rhs();
   }
   expr_lev_--;
   Pos rbrack = expect(Token::RBRACK);
@@ -141,6 +143,7 @@ Node* Parser::parse_index_or_slice(Node* x) {
     se->Rbrack = rbrack;
     return se;
   }
+  if (mark() != m) return pack_index_expr(x, lbrack, m, rbrack);
   IndexExpr* ie = arena_.make<IndexExpr>();
   ie->X = x;
   ie->Lbrack = lbrack;
@@ -227,6 +230,7 @@ Node* Parser::check_expr(Node* x) {
     case NodeKind::CompositeLit:
     case NodeKind::SelectorExpr:
     case NodeKind::IndexExpr:
+    case NodeKind::IndexListExpr:
     case NodeKind::SliceExpr:
     case NodeKind::TypeAssertExpr:
     case NodeKind::CallExpr:
@@ -312,6 +316,7 @@ Node* Parser::parse_primary_expr(Node* x) {
           case NodeKind::Ident:
           case NodeKind::SelectorExpr:
           case NodeKind::IndexExpr:
+          case NodeKind::IndexListExpr:
             if (expr_lev_ < 0) return x;
             break;
           case NodeKind::ArrayType:
@@ -392,7 +397,9 @@ Node* Parser::parse_unary_expr() {
 }
 
 // BinaryExpr = Expression binary_op Expression .
-Node* Parser::parse_binary_expr(Node* x, int prec1) {
+// Without check the operands may be types: the head of a type parameter
+// list, "[P *[]int]", reads as a product until it is taken apart.
+Node* Parser::parse_binary_expr(Node* x, int prec1, bool check) {
   if (x == nullptr) x = parse_unary_expr();
   NestSteps steps(this);
   for (;;) {
@@ -402,12 +409,16 @@ Node* Parser::parse_binary_expr(Node* x, int prec1) {
     int oprec = precedence(op);
     if (oprec < prec1) return x;
     Pos pos = expect(op);
-    Node* y = parse_binary_expr(nullptr, oprec + 1);
+    Node* y = parse_binary_expr(nullptr, oprec + 1, check);
+    if (check) {
+      x = check_expr(x);
+      y = check_expr(y);
+    }
     BinaryExpr* b = arena_.make<BinaryExpr>();
-    b->X = check_expr(x);
+    b->X = x;
     b->OpPos = pos;
     b->Op = op;
-    b->Y = check_expr(y);
+    b->Y = y;
     x = b;
   }
 }

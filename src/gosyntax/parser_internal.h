@@ -169,32 +169,30 @@ class Parser {
   List<Expr> parse_list(bool in_rhs);
 
   // ---- Types ----
-  // Syntax that needs type parameters is an error of its own only while the
-  // file has no other error. After an error it is parsed the way Go's own
-  // parser (which knows type parameters) parses it, so that the recovery
-  // from the first error stays in step with Go's.
   bool has_errors() const { return errors_.size() != base_errors_; }
+  Node* pack_index_expr(Node* x, Pos lbrack, size_t m, Pos rbrack);
   Node* parse_type_instance(Node* typ);
   Node* parse_qualified_ident(Ident* ident) {
     Node* typ = parse_type_name(ident);
-    if (tok_ == Token::LBRACK && has_errors()) typ = parse_type_instance(typ);
+    if (tok_ == Token::LBRACK) typ = parse_type_instance(typ);
     return typ;
   }
   Node* parse_type();
   Node* parse_type_name(Ident* ident);
-  ArrayType* parse_array_type(Pos lbrack);
-  Node* parse_array_field(Ident* name, Ident** name_out);
+  ArrayType* parse_array_type(Pos lbrack, Node* len);
+  Node* parse_array_field_or_type_instance(Ident* name, Ident** name_out);
   Field* parse_field_decl();
   StructType* parse_struct_type();
   StarExpr* parse_pointer_type();
   Ellipsis* parse_dots_type();
-  void parse_param_decl(Ident** name_out, Node** typ_out);
-  List<Field> parse_parameter_list(Token closing = Token::RPAREN);
-  bool skip_type_params();
-  FieldList* parse_parameters();
+  void parse_param_decl(Ident* name, bool type_sets_ok, Ident** name_out, Node** typ_out);
+  List<Field> parse_parameter_list(Ident* name0, Node* typ0, Token closing);
+  FieldList* parse_parameters(FieldList** tparams);
   FieldList* parse_result();
   FuncType* parse_func_type();
   Field* parse_method_spec();
+  Node* embedded_elem(Node* x);
+  Node* embedded_term();
   InterfaceType* parse_interface_type();
   MapType* parse_map_type();
   ChanType* parse_chan_type();
@@ -217,8 +215,8 @@ class Parser {
   Node* check_expr_or_type(Node* x);
   Node* parse_primary_expr(Node* x);
   Node* parse_unary_expr();
-  Node* parse_binary_expr(Node* x, int prec1);
-  Node* parse_expr() { return parse_binary_expr(nullptr, kLowestPrec + 1); }
+  Node* parse_binary_expr(Node* x, int prec1, bool check);
+  Node* parse_expr() { return parse_binary_expr(nullptr, kLowestPrec + 1, true); }
   Node* parse_rhs();
   Node* parse_rhs_or_type();
 
@@ -250,6 +248,8 @@ class Parser {
   Node* parse_import_spec(CommentGroup* doc, Token keyword, int iota);
   Node* parse_value_spec(CommentGroup* doc, Token keyword, int iota);
   Node* parse_type_spec(CommentGroup* doc, Token keyword, int iota);
+  Ident* extract_name(Node* x, bool force, Node** typ);
+  void parse_generic_type(TypeSpec* spec, Pos lbrack, Ident* name0, Node* typ0);
   GenDecl* parse_gen_decl(Token keyword, SpecFn f);
   FuncDecl* parse_func_decl();
   Node* parse_decl(const TokenSet& sync);

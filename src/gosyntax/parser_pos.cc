@@ -42,6 +42,7 @@ Pos node_pos(const Node* n) {
     case NodeKind::ParenExpr: return as<ParenExpr>(n)->Lparen;
     case NodeKind::SelectorExpr: return node_pos(as<SelectorExpr>(n)->X);
     case NodeKind::IndexExpr: return node_pos(as<IndexExpr>(n)->X);
+    case NodeKind::IndexListExpr: return node_pos(as<IndexListExpr>(n)->X);
     case NodeKind::SliceExpr: return node_pos(as<SliceExpr>(n)->X);
     case NodeKind::TypeAssertExpr: return node_pos(as<TypeAssertExpr>(n)->X);
     case NodeKind::CallExpr: return node_pos(as<CallExpr>(n)->Fun);
@@ -140,6 +141,7 @@ Pos node_end(const Node* n) {
     case NodeKind::ParenExpr: return as<ParenExpr>(n)->Rparen + 1;
     case NodeKind::SelectorExpr: return node_end(as<SelectorExpr>(n)->Sel);
     case NodeKind::IndexExpr: return as<IndexExpr>(n)->Rbrack + 1;
+    case NodeKind::IndexListExpr: return as<IndexListExpr>(n)->Rbrack + 1;
     case NodeKind::SliceExpr: return as<SliceExpr>(n)->Rbrack + 1;
     case NodeKind::TypeAssertExpr: return as<TypeAssertExpr>(n)->Rparen + 1;
     case NodeKind::CallExpr: return as<CallExpr>(n)->Rparen + 1;

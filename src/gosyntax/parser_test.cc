@@ -65,6 +65,37 @@ TEST(ParserTest, ErrorTextsMatchFixtures) {
   }
 }
 
+// testdata/syntax/generic_errors.txt is a table of cases: "=== NAME", the
+// source of case.go, "--- want", then every error the reference reports, or
+// "ok".
+TEST(ParserTest, GenericErrorTableMatchesReference) {
+  std::istringstream table(read(std::string(TESTDATA_DIR) + "/syntax/generic_errors.txt"));
+  struct Case {
+    std::string name, src, want;
+  };
+  std::vector<Case> cases;
+  std::string* part = nullptr;
+  for (std::string line; std::getline(table, line);) {
+    if (line.rfind("=== ", 0) == 0) {
+      cases.push_back({line.substr(4), "", ""});
+      part = &cases.back().src;
+    } else if (line == "--- want" && !cases.empty()) {
+      part = &cases.back().want;
+    } else if (part != nullptr) {
+      *part += line + "\n";
+    }
+  }
+  ASSERT_GT(cases.size(), 40u);
+  for (const Case& c : cases) {
+    Parsed p;
+    parse(p, "case.go", c.src);
+    std::string got;
+    for (const auto& e : p.errors.list) got += e.str() + "\n";
+    if (got.empty()) got = "ok\n";
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
 TEST(ParserTest, AllErrorsKeepsEveryErrorAndNeverStops) {
   std::string src = "package p\n";
   for (int i = 0; i < 14; i++) src += "var _ = a b; var _ = c d\n";
@@ -98,6 +129,10 @@ TEST(ParserTest, NestingLimitMatchesReference) {
   auto sums = [](int n) { return "package p\nvar _ = x" + repeat("+x", n) + "\n"; };
   auto index = [](int n) { return "package p\nvar _ = x" + repeat("[0]", n) + "\n"; };
   auto lits = [](int n) { return "package p\nvar _ = T" + repeat("{", n) + repeat("}", n) + "\n"; };
+  auto instances = [](int n) { return "package p\nvar _ " + repeat("T[", n) + "int" + repeat("]", n) + "\n"; };
+  auto constraints = [](int n) {
+    return "package p\nfunc f[P " + repeat("T[", n) + "int" + repeat("]", n) + "]() {}\n";
+  };
   const Case cases[] = {
       {parens, 5000, "ok"},
       {parens, 99998, "ok"},
@@ -112,6 +147,10 @@ TEST(ParserTest, NestingLimitMatchesReference) {
       {sums, 200000, "x.go:2:200008: exceeded max nesting depth"},
       {index, 100000, "x.go:2:300003: exceeded max nesting depth"},
       {lits, 100000, "ok"},
+      {instances, 99999, "ok"},
+      {instances, 100000, "x.go:2:200007: exceeded max nesting depth"},
+      {constraints, 99999, "ok"},
+      {constraints, 100000, "x.go:2:200010: exceeded max nesting depth"},
       // Beyond the reference (which runs out of stack), but never a crash.
       {lits, 1000000, "x.go:2:100010: exceeded max nesting depth"},
   };

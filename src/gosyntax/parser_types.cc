@@ -1,4 +1,5 @@
-// Types: names, arrays, structs, pointers, functions, interfaces, maps, channels.
+// Types: names and instances, arrays, structs, pointers, functions (with
+// type parameters), interfaces (with type sets), maps, channels.
 #include "gosyntax/parser_internal.h"
 
 namespace gosyntax::parsing {
@@ -30,47 +31,68 @@ Node* Parser::parse_type_name(Ident* ident) {
   return ident;
 }
 
-// TypeArgs = "[" TypeList [ "," ] "]" .  (parsed only for error recovery)
+// X[A] or X[A, B, ...] from the type arguments on the scratch stack above m.
+Node* Parser::pack_index_expr(Node* x, Pos lbrack, size_t m, Pos rbrack) {
+  if (mark() - m == 1) {
+    IndexExpr* ie = arena_.make<IndexExpr>();
+    ie->X = x;
+    ie->Lbrack = lbrack;
+    ie->Index = scratch_[m];
+    ie->Rbrack = rbrack;
+    scratch_.resize(m);
+    return ie;
+  }
+  IndexListExpr* il = arena_.make<IndexListExpr>();
+  il->X = x;
+  il->Lbrack = lbrack;
+  il->Indices = finish<Expr>(m);
+  il->Rbrack = rbrack;
+  return il;
+}
+
+// TypeArgs = "[" TypeList [ "," ] "]" .
 Node* Parser::parse_type_instance(Node* typ) {
   Pos opening = expect(Token::LBRACK);
   expr_lev_++;
-  Node* first = nullptr;
+  size_t m = mark();
   while (tok_ != Token::RBRACK && tok_ != Token::EOF_) {
-    Node* t = parse_type();
-    if (first == nullptr) first = t;
+    push(parse_type());
     if (!at_comma("type argument list", Token::RBRACK)) break;
     next();
   }
   expr_lev_--;
   Pos closing = expect_closing(Token::RBRACK, "type argument list");
-  IndexExpr* ie = arena_.make<IndexExpr>();
-  ie->X = typ;
-  ie->Lbrack = opening;
-  ie->Rbrack = closing;
-  if (first == nullptr) {
+  if (mark() == m) {
     error_expected(closing, "type argument list");
-    first = bad_expr(opening + 1, closing);
+    IndexExpr* ie = arena_.make<IndexExpr>();
+    ie->X = typ;
+    ie->Lbrack = opening;
+    ie->Index = bad_expr(opening + 1, closing);
+    ie->Rbrack = closing;
+    return ie;
   }
-  ie->Index = first;
-  return ie;
+  return pack_index_expr(typ, opening, m, closing);
 }
 
-// ArrayType = "[" [ ArrayLength | "..." ] "]" ElementType .   ("[" already consumed)
-ArrayType* Parser::parse_array_type(Pos lbrack) {
-  Node* len = nullptr;
-  expr_lev_++;
-  // Always permit "..." for more tolerant parsing.
-  if (tok_ == Token::ELLIPSIS) {
-    Ellipsis* e = arena_.make<Ellipsis>();
-    e->Ellipsis_ = pos_;
-    len = e;
-    next();
-  } else if (tok_ != Token::RBRACK) {
-    len = parse_rhs();
+// ArrayType = "[" [ ArrayLength | "..." ] "]" ElementType .
+// "[" is consumed already; so is the length when len is not null.
+ArrayType* Parser::parse_array_type(Pos lbrack, Node* len) {
+  if (len == nullptr) {
+    expr_lev_++;
+    // Always permit "..." for more tolerant parsing.
+    if (tok_ == Token::ELLIPSIS) {
+      Ellipsis* e = arena_.make<Ellipsis>();
+      e->Ellipsis_ = pos_;
+      len = e;
+      next();
+    } else if (tok_ != Token::RBRACK) {
+      len = parse_rhs();
+    }
+    expr_lev_--;
   }
-  expr_lev_--;
   if (tok_ == Token::COMMA) {
-    // Accept for better recovery but complain.
+    // Trailing commas belong to type parameter lists, not to array lengths:
+    // accept one for better recovery but complain.
     error(pos_, "unexpected comma; expecting ]");
     next();
   }
@@ -82,54 +104,42 @@ ArrayType* Parser::parse_array_type(Pos lbrack) {
   return a;
 }
 
-// A field or parameter "name [" ...: an array or slice type follows the name.
-Node* Parser::parse_array_field(Ident* name, Ident** name_out) {
+// A field or parameter "name [": an array or slice type follows the name,
+// or the name is an instantiated type, name[A, B]. Sets *name_out to null
+// in the second case.
+Node* Parser::parse_array_field_or_type_instance(Ident* name, Ident** name_out) {
   *name_out = name;
   Pos lbrack = expect(Token::LBRACK);
-  Pos comma = NoPos;
-  Node* len = nullptr;
-  int nargs = 0;
+  size_t m = mark();
   if (tok_ != Token::RBRACK) {
     expr_lev_++;
-    len = parse_rhs_or_type();
-    nargs = 1;
+    push(parse_rhs_or_type());
     while (tok_ == Token::COMMA) {
-      if (comma == NoPos) comma = pos_;
       next();
-      if (tok_ == Token::RBRACK) break;
-      parse_rhs_or_type();
-      nargs++;
+      push(parse_rhs_or_type());
     }
     expr_lev_--;
   }
   Pos rbrack = expect(Token::RBRACK);
-  ArrayType* a = arena_.make<ArrayType>();
-  a->Lbrack = lbrack;
+  size_t nargs = mark() - m;
   if (nargs == 0) {
+    ArrayType* a = arena_.make<ArrayType>();
+    a->Lbrack = lbrack;
     a->Elt = parse_type();
     return a;
   }
   if (nargs == 1) {
-    Node* elt = try_ident_or_type();
-    if (elt != nullptr) {
-      if (comma != NoPos) error(comma, "unexpected comma; expecting ]");
-      a->Len = len;
+    if (Node* elt = try_ident_or_type()) {
+      ArrayType* a = arena_.make<ArrayType>();
+      a->Lbrack = lbrack;
+      a->Len = scratch_[m];
       a->Elt = elt;
+      scratch_.resize(m);
       return a;
     }
   }
-  // name[P] or name[P1, P2]: a type instance, which needs type parameters.
-  // Reported when it is the first error; after an error it is most likely
-  // debris of that one, passed over as Go's own recovery passes over it.
-  if (errors_.size() == base_errors_) {
-    if (comma != NoPos) {
-      error(comma, "unexpected comma; expecting ]");
-    } else {
-      error_expected(pos_, "type");
-    }
-  }
   *name_out = nullptr;
-  return bad_expr(node_pos(name), rbrack + 1);
+  return pack_index_expr(name, lbrack, m, rbrack);
 }
 
 // FieldDecl = (IdentifierList Type | EmbeddedField) [ Tag ] .
@@ -157,7 +167,7 @@ Field* Parser::parse_field_decl() {
         f->Names = finish<Ident>(m);
         if (n == 1 && tok_ == Token::LBRACK) {
           Ident* out;
-          f->Type = parse_array_field(name, &out);
+          f->Type = parse_array_field_or_type_instance(name, &out);
           if (out == nullptr) f->Names = {};
         } else {
           f->Type = parse_type();
@@ -222,12 +232,19 @@ Ellipsis* Parser::parse_dots_type() {
 }
 
 // ParameterDecl = [ IdentifierList ] [ "..." ] Type .  (one name or one type at a time)
-void Parser::parse_param_decl(Ident** name_out, Node** typ_out) {
+// A name already parsed comes in name. In type parameter lists
+// (type_sets_ok) a constraint may be a union of terms or an approximation.
+void Parser::parse_param_decl(Ident* name, bool type_sets_ok, Ident** name_out, Node** typ_out) {
   *name_out = nullptr;
   *typ_out = nullptr;
-  switch (tok_) {
+  Token tok = name != nullptr ? Token::IDENT : tok_;
+  if (name == nullptr && type_sets_ok && tok_ == Token::TILDE) {
+    *typ_out = embedded_elem(nullptr);
+    return;
+  }
+  switch (tok) {
     case Token::IDENT: {
-      Ident* n = parse_ident();
+      Ident* n = name != nullptr ? name : parse_ident();
       *name_out = n;
       switch (tok_) {
         case Token::IDENT:
@@ -242,14 +259,27 @@ void Parser::parse_param_decl(Ident** name_out, Node** typ_out) {
           *typ_out = parse_type();
           break;
         case Token::LBRACK:
-          *typ_out = parse_array_field(n, name_out);
+          *typ_out = parse_array_field_or_type_instance(n, name_out);
           break;
         case Token::ELLIPSIS:
           *typ_out = parse_dots_type();
-          break;
+          return;  // no union after ...T
         case Token::PERIOD:
           *typ_out = parse_qualified_ident(n);
           *name_out = nullptr;
+          break;
+        case Token::TILDE:
+          if (type_sets_ok) {
+            *typ_out = embedded_elem(nullptr);
+            return;
+          }
+          break;
+        case Token::OR:
+          if (type_sets_ok) {
+            *typ_out = embedded_elem(n);
+            *name_out = nullptr;
+            return;
+          }
           break;
         default:
           break;
@@ -269,25 +299,37 @@ void Parser::parse_param_decl(Ident** name_out, Node** typ_out) {
       break;
     case Token::ELLIPSIS:
       *typ_out = parse_dots_type();
-      break;
+      return;  // no union after ...T
     default:
       error_expected(pos_, "')'");
       advance(kExprEnd);
   }
+  // [name] type "|" ...
+  if (type_sets_ok && tok_ == Token::OR && *typ_out != nullptr) *typ_out = embedded_elem(*typ_out);
 }
 
 // ParameterList = ParameterDecl { "," ParameterDecl } .
-List<Field> Parser::parse_parameter_list(Token closing) {
+// TypeParams = "[" TypeParamList [ "," ] "]" . (closing is then "]")
+// name0 and typ0, when not null, are the first name and type, parsed already.
+List<Field> Parser::parse_parameter_list(Ident* name0, Node* typ0, Token closing) {
   bool tparams = closing == Token::RBRACK;
-  Pos pos = pos_;
+  Pos pos = name0 != nullptr ? name0->NamePos : pos_;
   // Pairs (name, type) on the scratch stack.
   size_t m = mark();
   int named = 0;
   int count = 0;
-  while (tok_ != closing && tok_ != Token::EOF_) {
+  while (name0 != nullptr || (tok_ != closing && tok_ != Token::EOF_)) {
     Ident* name;
     Node* typ;
-    parse_param_decl(&name, &typ);
+    if (typ0 != nullptr) {
+      if (tparams) typ0 = embedded_elem(typ0);
+      name = name0;
+      typ = typ0;
+    } else {
+      parse_param_decl(name0, tparams, &name, &typ);
+    }
+    name0 = nullptr;
+    typ0 = nullptr;
     if (name != nullptr || typ != nullptr) {
       push(name);
       push(typ);
@@ -372,30 +414,35 @@ List<Field> Parser::parse_parameter_list(Token closing) {
   return fields;
 }
 
-// "[" TypeParams "]" after a function's name: needs type parameters, so it
-// is only met after an earlier error (see has_errors) and parsed the way Go
-// parses it, to stay in step with Go's recovery. The list is dropped.
-// Returns whether the list had any parameters.
-bool Parser::skip_type_params() {
-  next();
-  List<Field> list = parse_parameter_list(Token::RBRACK);
-  Pos closing = expect(Token::RBRACK);
-  if (list.len == 0) error(closing, "empty type parameter list");
-  return list.len > 0;
-}
-
 // Parameters = "(" [ ParameterList [ "," ] ] ")" .
-FieldList* Parser::parse_parameters() {
+// With tparams, a list of type parameters may come first: it is stored
+// there unless it is empty, which is an error.
+FieldList* Parser::parse_parameters(FieldList** tparams) {
+  if (tparams != nullptr && tok_ == Token::LBRACK) {
+    Pos opening = pos_;
+    next();
+    List<Field> list = parse_parameter_list(nullptr, nullptr, Token::RBRACK);
+    Pos closing = expect(Token::RBRACK);
+    if (list.len == 0) {
+      error(closing, "empty type parameter list");
+    } else {
+      FieldList* tl = arena_.make<FieldList>();
+      tl->Opening = opening;
+      tl->List_ = list;
+      tl->Closing = closing;
+      *tparams = tl;
+    }
+  }
   FieldList* fl = arena_.make<FieldList>();
   fl->Opening = expect(Token::LPAREN);
-  if (tok_ != Token::RPAREN) fl->List_ = parse_parameter_list();
+  if (tok_ != Token::RPAREN) fl->List_ = parse_parameter_list(nullptr, nullptr, Token::RPAREN);
   fl->Closing = expect(Token::RPAREN);
   return fl;
 }
 
 // Result = Parameters | Type .
 FieldList* Parser::parse_result() {
-  if (tok_ == Token::LPAREN) return parse_parameters();
+  if (tok_ == Token::LPAREN) return parse_parameters(nullptr);
   Node* typ = try_ident_or_type();
   if (typ != nullptr) {
     Field* f = arena_.make<Field>();
@@ -411,33 +458,110 @@ FieldList* Parser::parse_result() {
 FuncType* Parser::parse_func_type() {
   FuncType* ft = arena_.make<FuncType>();
   ft->Func = expect(Token::FUNC);
-  if (tok_ == Token::LBRACK && has_errors()) {
-    Pos opening = pos_;
-    if (skip_type_params()) error(opening, "function type must have no type parameters");
-  }
-  ft->Params = parse_parameters();
+  // Type parameters are parsed for recovery and then dropped.
+  FieldList* tparams = nullptr;
+  ft->Params = parse_parameters(&tparams);
+  if (tparams != nullptr) error(tparams->Opening, "function type must have no type parameters");
   ft->Results = parse_result();
   return ft;
 }
 
-// MethodSpec = MethodName Signature | InterfaceTypeName .
+// MethodSpec = MethodName Signature | InterfaceTypeName [ TypeArgs ] .
+// A union or approximation that follows an embedded type is added by the
+// caller.
 Field* Parser::parse_method_spec() {
   Field* f = arena_.make<Field>();
   f->Doc = lead_comment_;
   Node* x = parse_type_name(nullptr);
-  if (x->kind == NodeKind::Ident && tok_ == Token::LPAREN) {
-    FuncType* ft = arena_.make<FuncType>();
-    ft->Params = parse_parameters();
-    ft->Results = parse_result();
-    f->Names = single<Ident>(x);
-    f->Type = ft;
-  } else {
-    f->Type = x;  // embedded interface
+  if (x->kind != NodeKind::Ident) {
+    // An embedded qualified type, maybe instantiated.
+    f->Type = tok_ == Token::LBRACK ? parse_type_instance(x) : x;
+    return f;
   }
+  auto* ident = static_cast<Ident*>(x);
+  if (tok_ == Token::LBRACK) {
+    // A method with type parameters, or an embedded instantiated type.
+    Pos lbrack = pos_;
+    next();
+    expr_lev_++;
+    Node* first = parse_expr();
+    expr_lev_--;
+    if (first->kind == NodeKind::Ident && tok_ != Token::COMMA && tok_ != Token::RBRACK) {
+      // m[T any](): parsed for recovery, then the list is dropped.
+      parse_parameter_list(static_cast<Ident*>(first), nullptr, Token::RBRACK);
+      expect(Token::RBRACK);
+      error(lbrack, "interface method must have no type parameters");
+      FuncType* ft = arena_.make<FuncType>();
+      ft->Params = parse_parameters(nullptr);
+      ft->Results = parse_result();
+      f->Names = single<Ident>(ident);
+      f->Type = ft;
+      return f;
+    }
+    size_t m = mark();
+    push(first);
+    if (at_comma("type argument list", Token::RBRACK)) {
+      expr_lev_++;
+      next();
+      while (tok_ != Token::RBRACK && tok_ != Token::EOF_) {
+        push(parse_type());
+        if (!at_comma("type argument list", Token::RBRACK)) break;
+        next();
+      }
+      expr_lev_--;
+    }
+    Pos rbrack = expect_closing(Token::RBRACK, "type argument list");
+    f->Type = pack_index_expr(ident, lbrack, m, rbrack);
+    return f;
+  }
+  if (tok_ == Token::LPAREN) {
+    FuncType* ft = arena_.make<FuncType>();
+    ft->Params = parse_parameters(nullptr);
+    ft->Results = parse_result();
+    f->Names = single<Ident>(ident);
+    f->Type = ft;
+    return f;
+  }
+  f->Type = x;  // embedded interface
   return f;
 }
 
-// InterfaceType = "interface" "{" { MethodSpec ";" } "}" .
+// Union of terms: Term { "|" Term } .  x, when not null, is the first term.
+Node* Parser::embedded_elem(Node* x) {
+  if (x == nullptr) x = embedded_term();
+  while (tok_ == Token::OR) {
+    BinaryExpr* b = arena_.make<BinaryExpr>();
+    b->OpPos = pos_;
+    b->Op = Token::OR;
+    next();
+    b->X = x;
+    b->Y = embedded_term();
+    x = b;
+  }
+  return x;
+}
+
+// Term = [ "~" ] Type .
+Node* Parser::embedded_term() {
+  if (tok_ == Token::TILDE) {
+    UnaryExpr* u = arena_.make<UnaryExpr>();
+    u->OpPos = pos_;
+    u->Op = Token::TILDE;
+    next();
+    u->X = parse_type();
+    return u;
+  }
+  Node* t = try_ident_or_type();
+  if (t == nullptr) {
+    Pos pos = pos_;
+    error_expected(pos, "~ term or type");
+    advance(kExprEnd);
+    return bad_expr(pos, pos_);
+  }
+  return t;
+}
+
+// InterfaceType = "interface" "{" { ( MethodSpec | InterfaceElem ) ";" } "}" .
 InterfaceType* Parser::parse_interface_type() {
   InterfaceType* it = arena_.make<InterfaceType>();
   it->Interface = expect(Token::INTERFACE);
@@ -448,14 +572,17 @@ InterfaceType* Parser::parse_interface_type() {
     Field* f;
     if (tok_ == Token::IDENT) {
       f = parse_method_spec();
+      if (!f->Names.nonnil) f->Type = embedded_elem(f->Type);
     } else if (tok_ == Token::TILDE) {
-      break;  // type sets belong to constraints, which need type parameters
+      f = arena_.make<Field>();
+      f->Type = embedded_elem(nullptr);
     } else {
-      // Any other type is accepted as an embedded element (and rejected later).
+      // Any other type is accepted as an element (and rejected later where
+      // it cannot be one).
       Node* t = try_ident_or_type();
       if (t == nullptr) break;
       f = arena_.make<Field>();
-      f->Type = t;
+      f->Type = embedded_elem(t);
     }
     expect_semi();
     f->Comment_ = line_comment_;
@@ -506,7 +633,7 @@ Node* Parser::try_ident_or_type() {
       return parse_qualified_ident(nullptr);
     case Token::LBRACK: {
       Pos lbrack = expect(Token::LBRACK);
-      return parse_array_type(lbrack);
+      return parse_array_type(lbrack, nullptr);
     }
     case Token::STRUCT:
       return parse_struct_type();

@@ -61,7 +61,7 @@ class Printer {
   void stmt(const Node* s);
 
   // Types and expressions.
-  void params(const FieldList* list);
+  void params(const FieldList* list, char open = '(', char close = ')');
   void signature(const FuncType* t);
   void expr(const Node* e);
   void expr_list(const List<Expr>& list);
@@ -263,6 +263,7 @@ void Printer::func_decl(const FuncDecl* d) {
     out_ += ' ';
   }
   out_ += d->Name->Name;
+  if (d->Type->TypeParams) params(d->Type->TypeParams, '[', ']');
   signature(d->Type);
   if (!d->Body) return;
   const BlockStmt* b = d->Body;
@@ -341,11 +342,12 @@ void Printer::stmt(const Node* s) {
   }
 }
 
-// A field list on one line: "(a, b T, c U)" or "(T, U)".
-void Printer::params(const FieldList* list) {
+// A field list on one line: "(a, b T, c U)" or "(T, U)"; "[K, V any]"
+// for type parameters.
+void Printer::params(const FieldList* list, char open, char close) {
   if (list->Opening && list->Closing && line(list->Opening) != line(list->Closing))
     refuse(list->Opening, "parameter list spanning lines");
-  out_ += '(';
+  out_ += open;
   for (int32_t i = 0; i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
     if (i > 0) out_ += ", ";
@@ -356,7 +358,7 @@ void Printer::params(const FieldList* list) {
     if (f->Names.len > 0) out_ += ' ';
     expr(f->Type);
   }
-  out_ += ')';
+  out_ += close;
 }
 
 void Printer::signature(const FuncType* t) {
@@ -406,6 +408,24 @@ void Printer::expr(const Node* e) {
       out_ += '*';
       expr(static_cast<const StarExpr*>(e)->X);
       return;
+    case NodeKind::IndexExpr: {
+      auto* x = static_cast<const IndexExpr*>(e);
+      if (line(x->Lbrack) != line(x->Rbrack)) refuse(x->Lbrack, "index spanning lines");
+      expr(x->X);
+      out_ += '[';
+      expr(x->Index);
+      out_ += ']';
+      return;
+    }
+    case NodeKind::IndexListExpr: {
+      auto* x = static_cast<const IndexListExpr*>(e);
+      if (line(x->Lbrack) != line(x->Rbrack)) refuse(x->Lbrack, "index spanning lines");
+      expr(x->X);
+      out_ += '[';
+      expr_list(x->Indices);
+      out_ += ']';
+      return;
+    }
     case NodeKind::ParenExpr:
       out_ += '(';
       expr(static_cast<const ParenExpr*>(e)->X);

@@ -1,9 +1,10 @@
 // Canonical layout of Go source (as gofmt prints it) for the shapes a
 // generated stub file is made of: the package clause, comments between
-// declarations, import declarations, function declarations with receivers,
-// parameter and result lists of plain, qualified, pointer, slice, array, map,
-// channel, function and empty interface or struct types, and bodies of
-// return and expression statements over calls, selectors and literals.
+// declarations, import declarations, function declarations with receivers
+// and type parameters, parameter and result lists of plain, qualified,
+// instantiated, pointer, slice, array, map, channel, function and empty
+// interface or struct types, and bodies of return and expression statements
+// over calls, selectors and literals.
 #pragma once
 
 #include <string>

@@ -75,6 +75,10 @@ TEST(Printer, RefusesWhatItCannotLayOut) {
       "//go:build linux\n\npackage x\n",           // build lines are kept in step
       "func f() {}\n",                              // fragments
       "x := 1\n",
+      "package x\n\nfunc f[T ~int | ~string]() {}\n",  // unions
+      "package x\n\nfunc f[\n\tT any,\n]() {}\n",
+      "package x\n\nfunc f(m Map[\n\tint,\n\tstring,\n]) {}\n",
+      "package x\n\ntype L[T any] []T\n",
   };
   for (const char* src : cases) {
     std::string out, err;

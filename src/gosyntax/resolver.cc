@@ -271,7 +271,8 @@ class Resolver {
     Object* obj = locals_.lookup(name);
     if (obj == nullptr && name < pkg_.size()) obj = pkg_[name];
     if (obj != nullptr) {
-      id->Obj = obj;
+      // A receiver's type parameter stops the search but is never linked.
+      if (obj->Decl_ == nullptr || obj->Decl_->kind != NodeKind::Ident) id->Obj = obj;
       return;
     }
     if (collect) {
@@ -308,25 +309,47 @@ class Resolver {
     declare_list(list, kind, false);
   }
 
+  /// Type parameters can refer to each other: declared first, then their
+  /// constraints resolved.
+  void walk_tparams(FieldList* list) {
+    declare_list(list, ObjKind::Typ);
+    resolve_list(list);
+  }
+
+  /// A receiver's type parameters, "(r *T[P, Q])", are declared (with the
+  /// identifier itself as their declaration, see resolve) before the rest of
+  /// the receiver is resolved.
   void walk_recv(FieldList* recv) {
     if (recv == nullptr || recv->List_.len == 0 || recv->List_[0] == nullptr) return;
     Node* typ = recv->List_[0]->Type;
     if (typ != nullptr && typ->kind == NodeKind::StarExpr) typ = static_cast<StarExpr*>(typ)->X;
+    Node* const* params = nullptr;
+    int32_t nparams = 0;
+    Node* base = typ;
     if (typ != nullptr && typ->kind == NodeKind::IndexExpr) {
-      // A receiver with a type parameter: the parameter is declared, the base
-      // type resolved.
       auto* ix = static_cast<IndexExpr*>(typ);
-      if (ix->Index != nullptr && ix->Index->kind == NodeKind::Ident) {
-        auto* id = static_cast<Ident*>(ix->Index);
+      params = &ix->Index;
+      nparams = 1;
+      base = ix->X;
+    } else if (typ != nullptr && typ->kind == NodeKind::IndexListExpr) {
+      auto* il = static_cast<IndexListExpr*>(typ);
+      params = il->Indices.data;
+      nparams = il->Indices.len;
+      base = il->X;
+    }
+    // Plain names are declared; then the base type is resolved, and any
+    // parameter that is not a plain name.
+    for (int32_t i = 0; i < nparams; ++i) {
+      Node* p = params[i];
+      if (p != nullptr && p->kind == NodeKind::Ident) {
+        auto* id = static_cast<Ident*>(p);
         Object* obj = new_object(ObjKind::Typ, id->Name, id);
         if (id->Name != "_") insert(Into::Top, names_.intern(id->Name), obj);
-        walk(ix->X);
-      } else {
-        walk(ix->X);
-        walk(ix->Index);
       }
-    } else {
-      walk(typ);
+    }
+    walk(base);
+    for (int32_t i = 0; i < nparams; ++i) {
+      if (params[i] != nullptr && params[i]->kind != NodeKind::Ident) walk(params[i]);
     }
     for (int32_t i = 1; i < recv->List_.len; ++i) {
       if (recv->List_[i] != nullptr) walk(recv->List_[i]->Type);
@@ -571,19 +594,30 @@ class Resolver {
         }
       }
     } else if (d->Tok == Token::TYPE) {
+      // A generic type's parameters get a scope that stays open to the end
+      // of the declaration: later specs of a group see them, and declare
+      // their own names in it.
+      int opened = 0;
       for (int32_t i = 0; i < d->Specs.len; ++i) {
         Node* sp = d->Specs.data[i];
         if (sp == nullptr || sp->kind != NodeKind::TypeSpec) continue;
         auto* spec = static_cast<TypeSpec*>(sp);
         declare(spec, ObjData{}, Into::Top, ObjKind::Typ, spec->Name);
+        if (spec->TypeParams != nullptr) {
+          open_scope(node_pos(spec));
+          ++opened;
+          walk_tparams(spec->TypeParams);
+        }
         walk(spec->Type);
       }
+      while (opened-- > 0) close_scope();
     }
   }
 
   void walk_func_decl(FuncDecl* d) {
     open_scope(node_pos(d));
     walk_recv(d->Recv);
+    if (d->Type != nullptr && d->Type->TypeParams != nullptr) walk_tparams(d->Type->TypeParams);
     if (d->Type != nullptr) {
       resolve_list(d->Type->Params);
       resolve_list(d->Type->Results);

@@ -185,7 +185,9 @@ TEST(Resolve, ScopesNestTooDeep) {
     }
     File* file = b.file({b.func(b.id("f"), {inner})});
     Pos at = NoPos;
-    bool ok = resolve_file(file, b.a, &at);
+    bool ok = false;
+    // As in a run: deep enough for a default stack in sanitizer builds.
+    run_with_large_stack([&] { ok = resolve_file(file, b.a, &at); });
     EXPECT_EQ(ok, blocks == 998);
     if (!ok) {
       EXPECT_EQ(at, 100 + 999);
@@ -204,7 +206,8 @@ std::string read_all(const std::string& path) {
 /// Parses a fixture (with resolution) and compares our dump with the
 /// reference's dump of the same file.
 TEST(ResolveFixtures, DumpsMatchReference) {
-  for (const char* name : {"small", "resolve", "scopes", "directives", "empty"}) {
+  for (const char* name : {"small", "resolve", "scopes", "directives", "empty", "generic_decls",
+                           "generic_exprs", "generic_ambiguity"}) {
     std::string dir = std::string(TESTDATA_DIR) + "/dump/";
     std::string go = name + std::string(".go");
     std::string src = read_all(dir + go);
@@ -253,12 +256,22 @@ TEST(ResolveFixtures, ScopeDepthErrors) {
     for (int i = 0; i < n; ++i) s += close;
     return s;
   };
+  auto generic_group = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "A" + std::to_string(i) + "[T any] int\n";
+    return s;
+  };
   const Case cases[] = {
       {"package p\nfunc f() {" + nest("{", "}", 998) + "}\n", ""},
       {"package p\nfunc f() {" + nest("{", "}", 999) + "}\n",
        "deep.go:2:1009: exceeded max scope depth during object resolution"},
       {"package p\nvar x " + nest("func(", ")", 1200) + "\n",
        "deep.go:2:5002: exceeded max scope depth during object resolution"},
+      // Each generic type of a group keeps its parameters' scope open to
+      // the end of the group.
+      {"package p\ntype (\n" + generic_group(999) + ")\n", ""},
+      {"package p\ntype (\n" + generic_group(1000) + ")\n",
+       "deep.go:1002:1: exceeded max scope depth during object resolution"},
       {"package p\nvar x = " + nest("func(){", "}", 1200) + "x\n",
        "deep.go:2:7002: exceeded max scope depth during object resolution (and 1 more errors)"},
   };

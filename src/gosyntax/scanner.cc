@@ -160,7 +160,9 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   insert_semi_ = false;
   error_count_ = 0;
   size_t lines = 1;
+  // An empty text may have no buffer at all, and memchr wants one.
   for (const char *p = src.data(), *end = p + src.size();
+       p != end &&
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr;
        ++p) {
     ++lines;

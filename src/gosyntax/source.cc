@@ -17,12 +17,41 @@ std::string errno_text(int e) {
 
 namespace {
 
-int open_read(const std::string& path, std::string* err) {
+bool fail(std::string* err, std::string_view op, const std::string& path, std::string_view why) {
+  *err = op;
+  *err += ' ';
+  *err += path;
+  *err += ": ";
+  *err += why;
+  return false;
+}
+
+bool special(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+/// Opens path for reading. With regular_only, anything that is neither a
+/// regular file nor a directory (a FIFO, a socket, a device) is refused
+/// without waiting for it: it is examined before the open, and once more
+/// after it in case it was replaced meanwhile.
+int open_read(const std::string& path, bool regular_only, std::string* err) {
+  struct stat st;
+  if (regular_only && stat(path.c_str(), &st) == 0 && special(st)) {
+    fail(err, "read", path, "not a regular file");
+    return -1;
+  }
+  int flags = O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0);
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), flags);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) *err = "open " + path + ": " + errno_text(errno);
+  if (fd < 0) {
+    fail(err, "open", path, errno_text(errno));
+    return -1;
+  }
+  if (regular_only && fstat(fd, &st) == 0 && special(st)) {
+    ::close(fd);
+    fail(err, "read", path, "not a regular file");
+    return -1;
+  }
   return fd;
 }
 
@@ -41,17 +70,24 @@ ssize_t read_full(int fd, char* p, size_t cap) {
   return static_cast<ssize_t>(got);
 }
 
-std::string read_error(const std::string& path) { return "read " + path + ": " + errno_text(errno); }
+bool read_error(const std::string& path, std::string* err) {
+  return fail(err, "read", path, errno_text(errno));
+}
 
-/// Appends the rest of fd to out.
-bool read_rest(int fd, const std::string& path, std::string* out, std::string* err) {
+bool too_large(const std::string& path, std::string* err) {
+  return fail(err, "read", path, "file too large");
+}
+
+/// Appends the rest of fd to out, which already holds `before` bytes of the
+/// file; stops as soon as the file exceeds kMaxFileSize (a device such as
+/// /dev/zero never ends).
+bool read_rest(int fd, const std::string& path, size_t before, std::string* out,
+               std::string* err) {
   char buf[65536];
   for (;;) {
     ssize_t n = read_full(fd, buf, sizeof buf);
-    if (n < 0) {
-      *err = read_error(path);
-      return false;
-    }
+    if (n < 0) return read_error(path, err);
+    if (before + out->size() + static_cast<size_t>(n) > kMaxFileSize) return too_large(path, err);
     out->append(buf, static_cast<size_t>(n));
     if (static_cast<size_t>(n) < sizeof buf) return true;
   }
@@ -66,30 +102,33 @@ size_t regular_size(int fd) {
 
 }  // namespace
 
-bool read_file(const std::string& path, std::string* out, std::string* err) {
-  int fd = open_read(path, err);
+bool read_file(const std::string& path, std::string* out, std::string* err, bool regular_only) {
+  int fd = open_read(path, regular_only, err);
   if (fd < 0) return false;
   out->clear();
-  out->reserve(regular_size(fd) + 1);
-  bool ok = read_rest(fd, path, out, err);
+  size_t size = regular_size(fd);
+  bool ok = size <= kMaxFileSize || too_large(path, err);
+  if (ok) {
+    out->reserve(size + 1);
+    ok = read_rest(fd, path, 0, out, err);
+  }
   ::close(fd);
   return ok;
 }
 
 bool read_file(const std::string& path, Arena& arena, std::string_view* out, std::string* err) {
-  int fd = open_read(path, err);
+  int fd = open_read(path, false, err);
   if (fd < 0) return false;
   size_t size = regular_size(fd);
   char* p = nullptr;
   size_t n = 0;
-  bool ok = true;
-  if (size > 0) {
+  bool ok = size <= kMaxFileSize || too_large(path, err);
+  if (ok && size > 0) {
     arena.reserve(size * 5 + 4096);
     p = arena.array<char>(size);
     ssize_t got = read_full(fd, p, size);
     if (got < 0) {
-      *err = read_error(path);
-      ok = false;
+      ok = read_error(path, err);
     } else {
       n = static_cast<size_t>(got);  // below size when the file shrank meanwhile
     }
@@ -97,7 +136,7 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
   // After a full read, whatever the file has grown by since it was measured
   // (all of it when its size was unknown).
   std::string rest;
-  if (ok && n == size) ok = read_rest(fd, path, &rest, err);
+  if (ok && n == size) ok = read_rest(fd, path, n, &rest, err);
   ::close(fd);
   if (!ok) return false;
   if (rest.empty()) {

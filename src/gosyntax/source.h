@@ -8,9 +8,18 @@
 
 namespace gosyntax {
 
+/// The largest file read, 1 GiB: the line and offset tables and the tree of
+/// a larger one would not fit in memory, and the checks are cheap. A file
+/// that never ends (a device such as /dev/zero) stops there too.
+inline constexpr size_t kMaxFileSize = size_t{1} << 30;
+
 /// Reads a whole file. On failure returns false and sets *err to Go's
-/// wording: "open PATH: no such file or directory", "read PATH: is a directory", ...
-bool read_file(const std::string& path, std::string* out, std::string* err);
+/// wording: "open PATH: no such file or directory", "read PATH: is a directory", ...;
+/// and "read PATH: file too large" beyond kMaxFileSize. With regular_only,
+/// a FIFO, socket or device is refused without blocking, as
+/// "read PATH: not a regular file" (a directory still fails to read).
+bool read_file(const std::string& path, std::string* out, std::string* err,
+               bool regular_only = false);
 
 /// Reads a whole file into the arena, leaving room there for about four times
 /// its size, so that a large file and the tree parsed from it share a few

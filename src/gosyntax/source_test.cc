@@ -52,6 +52,28 @@ TEST(Source, ReadFileAndErrors) {
   rmdir(dir);
 }
 
+// Refused from their size alone, before any byte is read.
+TEST(Source, FilesAboveTheLimitAreTooLarge) {
+  char dir[] = "/tmp/gosyntax_source_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/big.go";
+  std::fclose(std::fopen(file.c_str(), "wb"));
+  for (off_t size : {static_cast<off_t>(kMaxFileSize) + 1, off_t{6} << 30}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(truncate(file.c_str(), size), 0);  // sparse: costs no disk space
+    std::string out, err;
+    EXPECT_FALSE(read_file(file, &out, &err));
+    EXPECT_EQ(err, "read " + file + ": file too large");
+    Arena arena;
+    std::string_view view;
+    err.clear();
+    EXPECT_FALSE(read_file(file, arena, &view, &err));
+    EXPECT_EQ(err, "read " + file + ": file too large");
+  }
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
 TEST(Source, ErrnoText) {
   EXPECT_EQ(errno_text(ENOENT), "no such file or directory");
   EXPECT_EQ(errno_text(EACCES), "permission denied");

@@ -49,7 +49,9 @@ void LargeStackTask::start(std::function<void()> fn) {
 }
 
 void LargeStackTask::join() {
-  if (!running_) return;
+  // From the task itself (a diagnostic it reports waits for the task): there
+  // is nothing to wait for.
+  if (!running_ || pthread_equal(pthread_self(), thread_)) return;
   pthread_join(thread_, nullptr);
   running_ = false;
 }

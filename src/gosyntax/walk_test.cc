@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/parser.h"
 
 namespace gosyntax {
 namespace {
@@ -70,6 +71,29 @@ TEST(Walk, FileSkipsResolutionData) {
     return true;
   });
   EXPECT_EQ(count, 2);  // the file and its name only
+}
+
+// Type parameters and type argument lists are children like any other: the
+// walk meets them where the source has them.
+TEST(Walk, VisitsTypeParametersAndTypeArguments) {
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  File* f = parse_file(fset, "x.go",
+                       "package p\n"
+                       "func F[T any](x T) { G[T, int](x) }\n"
+                       "type L[E ~int | ~uint] []E\n",
+                       SkipObjectResolution, arena, errors);
+  ASSERT_TRUE(errors.empty()) << errors.text();
+  std::string seen;
+  walk(f, [&](Node* n) {
+    if (n != nullptr) seen += name_of(n) + " ";
+    return true;
+  });
+  EXPECT_EQ(seen,
+            "File p FuncDecl F FuncType FieldList Field T any FieldList Field x T "
+            "BlockStmt ExprStmt CallExpr IndexListExpr G T int x "
+            "GenDecl TypeSpec L FieldList Field E BinaryExpr UnaryExpr int UnaryExpr uint ArrayType E ");
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ void write(std::string& out, const Node* e) {
       out += ']';
       return;
     }
+    case NodeKind::IndexListExpr: {
+      auto* x = static_cast<const IndexListExpr*>(e);
+      write(out, x->X);
+      out += '[';
+      writeList(out, x->Indices);
+      out += ']';
+      return;
+    }
     case NodeKind::SliceExpr: {
       auto* x = static_cast<const SliceExpr*>(e);
       write(out, x->X);

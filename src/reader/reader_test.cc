@@ -205,7 +205,8 @@ std::string typeString(const std::string& t) {
   FileSet fset;
   Arena arena;
   ErrorList errors;
-  File* file = parse_file(fset, "x.go", "package p\nvar _ " + t + "\n", 0, arena, errors);
+  const std::string src = "package p\nvar _ " + t + "\n";  // the tree refers into it
+  File* file = parse_file(fset, "x.go", src, 0, arena, errors);
   if (!errors.empty()) return errors.text();
   auto* decl = static_cast<GenDecl*>(file->Decls.data[0]);
   return exprString(static_cast<ValueSpec*>(decl->Specs.data[0])->Type);

@@ -38,7 +38,8 @@ EXPORTED = ["Location", "Range", "Hover", "TextEdit", "Ärger", "Δelta", "URI",
 UNEXPORTED = ["int", "string", "error", "bool", "byte", "any", "float64", "uri", "ßtate", "_x"]
 QUALIFIED = ["context.Context", "json.RawMessage", "time.Duration", "io.Reader", "ünï.Cödé",
              "context.Context", "json.RawMessage", "time.Duration", "Wrapped.Inner"]
-PARAM_NAMES = ["ctx", "params", "p", "x", "_", "übung", "a1", "veryLongParameterNameThatKeepsGoing"]
+PARAM_NAMES = ["ctx", "params", "p", "x", "_", "übung", "a1", "veryLongParameterNameThatKeepsGoing",
+               "s", "arg"]
 
 
 def rand_type(rng, depth=0):
@@ -140,11 +141,15 @@ def make_case(rng, path):
         fields = []
         if count > 1 and rng.random() < 0.03:
             count -= 1  # fewer names than positions: the generator refuses
-        unnamed = (n == 1 and rng.random() < 0.3) or (n > 1 and rng.random() < 0.02)
+        unnamed = rng.random() < 0.3
         for i in range(count):
             t = params[i] if i < n else "int"
             if unnamed:
                 fields.append(t.replace("Ä", "A"))
+            elif rng.random() < 0.3:
+                # Blank, the stub's receiver, or an argN the stub would pick.
+                fields.append("%s %s" % (rng.choice(["_", "s", "arg%d" % rng.randint(0, 3),
+                                                     "arg%d_" % rng.randint(0, 3)]), "T%d" % i))
             else:
                 fields.append("%s%d %s" % (rng.choice(PARAM_NAMES), i, "T%d" % i))
         recv = "(s *Server) " if rng.random() < 0.7 else ""

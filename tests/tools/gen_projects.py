@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Random projects for comparing stubsmith with the reference tool, by hand.
 
-    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S] [--modules]
-    gen_projects.py make OUTDIR --seed S [--modules]  (one project, in the fixture layout)
+    gen_projects.py compare --bin BUILD/src/stubsmith [--count N] [--seed S] [--modules] [--generic]
+    gen_projects.py make OUTDIR --seed S [--modules] [--generic]  (one project, in the fixture layout)
 
 A project has a declaring file api/server.go with an interface of many
 methods of random shapes (sometimes a type the generator does not render,
 an embedded interface, a second declaration inside a function, a syntax
 error, another kind of type), and a directory impl/ with implementations
 spread over several files, files of other packages, duplicates, decoys
-and now and then a broken file or an odd entry.
+and now and then a broken file or an odd entry. With --generic, both sides
+also hold generic declarations (type parameters, constraints, instances),
+and now and then an interface method uses an instantiated type or the
+interface holds a constraint element.
 
 With --modules the same project is laid out inside a Go module: go.mod at the
 root with a module path of varied shape (dots, dashes, version suffixes, no
@@ -46,14 +49,44 @@ BAD = ["map[string]int", "chan int", "<-chan bool", "func()", "func(int) error",
        "struct{ a int }", "(int)", "(*Location)"]
 PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
 
+# Generic declarations for --generic projects: declaring file, interface
+# method types, interface elements, implementing package.
+GENERIC_DECLS = [
+    "type List[T any] struct {\n\tnext *List[T]\n\tval  T\n}",
+    "type Pair[K comparable, V any] struct {\n\tKey K\n\tVal V\n}",
+    "type Number interface {\n\t~int | ~int64 | ~float64\n}",
+    "func Map[S ~[]E, E any, R any](s S, f func(E) R) []R { return nil }",
+    "func (l *List[T]) Push(v T) { l.next = &List[T]{val: v} }",
+    "func (p Pair[_, V]) Value() V { return p.Val }",
+    "type Set[T comparable] map[T]struct{}",
+    "type Opt[T any] = Pair[T, bool]",
+    "type Arr [N]int\n\nconst N = 4",
+    "type Ptr[P *Location] struct{ p P }",
+    "type (\n\tTree[T interface{ Less(T) bool }] struct{ l, r *Tree[T] }\n\tLeaf Tree[T]\n)",
+    "var cache = Map[[]int, int, string]",
+]
+GENERIC_TYPES = ["List[int]", "*List[Location]", "Pair[string, int]", "[]Set[DocumentURI]",
+                 "pkg.Box[int]", "Opt[T]"]
+GENERIC_ELEMS = ["~int", "int | string", "List[int]", "pkg.Box[int, string]", "~[]byte | ~string"]
+GENERIC_IMPL = [
+    "func first[T any](xs []T) T { return xs[0] }",
+    "type cache[K comparable, V any] struct{ m map[K]V }",
+    "func (c *cache[K, V]) get(k K) (V, bool) { v, ok := c.m[k]; return v, ok }",
+    "func keys[M ~map[K]V, K comparable, V any](m M) []K { return nil }",
+    "var _ = first[int]([]int{1})",
+    "func (s *Server) use() { _ = cache[string, int]{}; _ = first[cache[int, int]] }",
+    "type ordered interface{ ~int | ~string }",
+]
+
 
 def camel(rng, n):
     return "".join(rng.choice(WORDS).capitalize() for _ in range(n))
 
 
 class Gen:
-    def __init__(self, rng, named_only=False):
+    def __init__(self, rng, named_only=False, grng=None):
         self.rng = rng
+        self.grng = grng  # generic choices, apart so that rng's sequence stays the same
         self.bad = rng.random() < 0.15  # this project may hold an unsupported type
         self.named_only = named_only  # implementations name every parameter, never "_"
         self.names = ["a", "b", "ctx", "params", "x", "n", "Über"] if named_only else \
@@ -61,6 +94,8 @@ class Gen:
 
     def typ(self, depth=0):
         r = self.rng.random()
+        if self.grng is not None and self.grng.random() < 0.003:
+            return self.grng.choice(GENERIC_TYPES)
         if self.bad and r < 0.02:
             return self.rng.choice(BAD)
         if depth < 3 and r < 0.15:
@@ -125,9 +160,10 @@ def lowered(name):
     return low + name[1:]
 
 
-def make_project(root, seed, named_only=False):
+def make_project(root, seed, named_only=False, generic=False):
     rng = random.Random(seed)
-    g = Gen(rng, named_only)
+    grng = random.Random(seed * 104729 + 7) if generic else None
+    g = Gen(rng, named_only, grng)
     api = os.path.join(root, "api"); impl = os.path.join(root, "impl")
     os.makedirs(api); os.makedirs(impl)
     tname = "Server" if rng.random() < 0.9 else rng.choice(["Api", "server", "Other"])
@@ -150,6 +186,8 @@ def make_project(root, seed, named_only=False):
     body = ["\t// %s does things.\n\t%s" % (n, g.method(n, counts)) for n in names]
     if rng.random() < 0.05 and body:
         body.insert(rng.randrange(len(body) + 1), "\t" + rng.choice(["io.Closer", "Closer", "json.Marshaler"]))
+    if grng is not None and grng.random() < 0.05:
+        body.insert(grng.randrange(len(body) + 1), "\t" + grng.choice(GENERIC_ELEMS))
     kind = rng.random()
     if kind < 0.04:
         lines.append("type %s struct{ a int }" % "Server")
@@ -162,6 +200,9 @@ def make_project(root, seed, named_only=False):
         lines.append("func init() {\n\ttype Server interface {\n\t\t%s\n\t}\n\t_ = 1\n}\n" % g.method(camel(rng, 2)))
     for e in rng.sample(EXPORTED[:4], 2):
         lines.append("type %s struct {\n\tA string `json:\"a\"`\n\tB map[string]interface{}\n}\n" % e)
+    if grng is not None:
+        for d in grng.sample(GENERIC_DECLS, grng.randint(1, 5)):
+            lines.insert(grng.randrange(6, len(lines) + 1), d + "\n")
     src = "\n".join(lines)
     if rng.random() < 0.05:
         cut = rng.randrange(len(src))
@@ -195,6 +236,12 @@ def make_project(root, seed, named_only=False):
             d = "Foo"  # an implementation without parameters would leave the stub's unnamed
         files[f].append(rng.choice(["func %s() {}\n" % d, "var %s = 1\n" % lowered(d),
                                     "type %sX int\n" % lowered(d), "func helper%d() {}\n" % rng.randint(0, 99)]))
+    if grng is not None:
+        for d in grng.sample(GENERIC_IMPL, grng.randint(1, 4)):
+            files[grng.choice(fnames)].append(d + "\n")
+        if targets and grng.random() < 0.2:
+            # An implementation with type parameters of its own.
+            files[grng.choice(fnames)].append("func %s[T any](ctx T, params *List[T]) {}\n" % grng.choice(targets))
     for f, ls in files.items():
         open(os.path.join(impl, f), "w").write("\n".join(ls) + "\n")
     if rng.random() < 0.2:
@@ -234,12 +281,12 @@ def gomod_text(rng, mod):
     return head + line + rng.choice(["\n", "\r\n", ""]) + tail
 
 
-def make_module_project(root, seed):
+def make_module_project(root, seed, generic=False):
     """A project of make_project laid out inside a Go module; returns the
     arguments and the working directory relative to root."""
     rng = random.Random(seed * 7919 + 1)
     flat = root + ".flat"
-    args = make_project(flat, seed, named_only=True)
+    args = make_project(flat, seed, named_only=True, generic=generic)
     typ = args[args.index("-t") + 1]
     mod = rng.choice(MODULES)
     depth = rng.choice([0, 1, 1, 2, 3, 4])
@@ -330,9 +377,9 @@ def compare(a):
         with tempfile.TemporaryDirectory() as tmp:
             gen = os.path.join(tmp, "gen")
             if a.modules:
-                args, sub = make_module_project(gen, seed)
+                args, sub = make_module_project(gen, seed, a.generic)
             else:
-                args, sub = make_project(gen, seed), "."
+                args, sub = make_project(gen, seed, generic=a.generic), "."
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
             rcwd = os.path.join(ref, sub); ocwd = os.path.join(ours, sub)
@@ -393,6 +440,7 @@ def main():
     c.add_argument("--oracle", default="/work/shared/bin/oracle")
     c.add_argument("--count", type=int, default=200)
     c.add_argument("--seed", type=int, default=1)
+    c.add_argument("--generic", action="store_true", help="projects with generic declarations")
     c.add_argument("--no-output", action="store_true",
                    help="the binary has no output phase yet: compare the earlier phases only")
     c.add_argument("--modules", action="store_true", help="projects inside Go modules")
@@ -400,13 +448,14 @@ def main():
     m.add_argument("outdir")
     m.add_argument("--seed", type=int, required=True)
     m.add_argument("--modules", action="store_true", help="a project inside a Go module")
+    m.add_argument("--generic", action="store_true", help="with generic declarations")
     a = ap.parse_args()
     if a.cmd == "compare":
         sys.exit(0 if compare(a) else 1)
     if a.modules:
-        args, sub = make_module_project(os.path.join(a.outdir, "in"), a.seed)
+        args, sub = make_module_project(os.path.join(a.outdir, "in"), a.seed, a.generic)
     else:
-        args, sub = make_project(os.path.join(a.outdir, "in"), a.seed), "."
+        args, sub = make_project(os.path.join(a.outdir, "in"), a.seed, generic=a.generic), "."
     open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
     if sub != ".":
         open(os.path.join(a.outdir, "cwd"), "w").write(sub + "\n")

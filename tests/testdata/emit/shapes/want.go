@@ -8,8 +8,8 @@ import (
 	"example.com/langserver/internal/lsp/protocol"
 )
 
-func (s *Server) Any(b []byte, _ []interface{}) (interface{}, error) {
-	return s.any(b, _)
+func (s *Server) Any(b []byte, arg1 []interface{}) (interface{}, error) {
+	return s.any(b, arg1)
 }
 
 func (s *Server) Definition(ctx context.Context, params *protocol.DefinitionParams) ([]protocol.Location, error) {
@@ -32,8 +32,8 @@ func (s *Server) Shutdown(c context.Context) error {
 	return s.shutdown(c)
 }
 
-func (s *Server) Single(context.Context) *protocol.Hover {
-	return s.single()
+func (s *Server) Single(arg0 context.Context) *protocol.Hover {
+	return s.single(arg0)
 }
 
 func (s *Server) Three(context.Context) (int, string, error) {

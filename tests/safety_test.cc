@@ -1,0 +1,308 @@
+// Whole runs that need set-up a fixture directory cannot hold: special files,
+// things planted at /tmp/ast, a file system that fills up, closed standard
+// descriptors, little memory. The ones that touch /tmp run in a private mount
+// namespace with a fresh /tmp, and skip themselves where none can be made.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <functional>
+#include <initializer_list>
+
+#include "project_runner.h"
+
+namespace {
+
+using namespace projtest;
+
+const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
+const std::vector<std::string> kArgs = {"-d", "api/server.go", "-u", "impl", "-o", "out.go"};
+
+/// A fresh copy of a fixture project's in/ at dir.
+void copyProject(const std::string& name, const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::copy(kProjects / name / "in", dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+std::string want(const std::string& name, const std::string& file) {
+  return slurp(kProjects / name / "want" / file).value_or("<none>");
+}
+
+/// Runs the binary in cwd with the given standard descriptors closed
+/// (the others as in runStubsmith); a run that blocks is killed after 30 s.
+RunResult runClosing(const std::vector<std::string>& args, const fs::path& cwd,
+                     std::initializer_list<int> closed = {}) {
+  TempDir io;
+  fs::path errp = io.path() / "stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int i = open("/dev/null", O_RDONLY);
+    int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(i, 0);
+    dup2(i, 1);
+    dup2(e, 2);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd : closed) close(fd);
+    std::vector<char*> argv = {const_cast<char*>("stubsmith")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    alarm(30);  // survives exec
+    execv(STUBSMITH_BIN, argv.data());
+    _exit(127);
+  }
+  RunResult r;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.err = stripPrefixes(slurp(errp).value_or(""));
+  return r;
+}
+
+/// "status\nmessage" of a run, for comparisons in one piece.
+std::string outcome(const RunResult& r) { return std::to_string(r.status) + "\n" + r.err; }
+
+constexpr int kNoNamespace = 77;
+
+/// Runs fn in a child process inside a private mount namespace with an empty
+/// tmpfs on /tmp, and returns the text fn returned; nullopt when no such
+/// namespace can be made (not root, no mount rights).
+std::optional<std::string> inPrivateTmp(const std::function<std::string()>& fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+      _exit(kNoNamespace);
+    }
+    std::string text = fn();
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(1);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (WIFEXITED(st) && WEXITSTATUS(st) == kNoNamespace) return std::nullopt;
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "child failed with status " + std::to_string(st);
+  return text;
+}
+
+#define SKIP_WITHOUT_NAMESPACE(result) \
+  if (!(result)) GTEST_SKIP() << "no private mount namespace here"
+
+/// What stands at path: kind, and the content or target where there is one.
+std::string describe(const fs::path& p) {
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0) return "nothing";
+  std::string owner = " uid " + std::to_string(st.st_uid);
+  if (S_ISFIFO(st.st_mode)) return "fifo" + owner;
+  if (S_ISSOCK(st.st_mode)) return "socket" + owner;
+  if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(p).string() + owner;
+  if (S_ISDIR(st.st_mode)) {
+    std::string s = "directory" + owner + " holding";
+    for (const auto& e : fs::directory_iterator(p)) s += " " + e.path().filename().string();
+    return s;
+  }
+  char mode[8];
+  snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+  return std::string("file") + owner + " mode " + mode + ": " + slurp(p).value_or("?");
+}
+
+void bindSocket(const fs::path& p) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  p.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) perror("bind");
+}
+
+// /tmp/ast is shared by every user of the machine: the run refuses anything
+// there but a regular file of its own, and leaves what stands there as it was.
+TEST(Safety, DumpPathRefusesAllButOwnRegularFile) {
+  const uid_t nobody = 65534;
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::string message;
+    std::string after;  // what stands at /tmp/ast and at /tmp/target afterwards
+  } cases[] = {
+      {"fifo", [] { mkfifo(kAst, 0666); }, "open /tmp/ast: not a regular file\n", "fifo uid 0|nothing"},
+      {"socket", [] { bindSocket(kAst); }, "open /tmp/ast: no such device or address\n",
+       "socket uid 0|nothing"},
+      {"directory",
+       [] {
+         fs::create_directory(kAst);
+         spit(fs::path(kAst) / "keep", "kept\n");
+       },
+       "open /tmp/ast: is a directory\n", "directory uid 0 holding keep|nothing"},
+      {"link",
+       [] {
+         spit("/tmp/target", "target\n");
+         fs::create_symlink("/tmp/target", kAst);
+       },
+       "open /tmp/ast: too many levels of symbolic links\n",
+       "link to /tmp/target uid 0|file uid 0 mode 0644: target\n"},
+      {"dangling link", [] { fs::create_symlink("/tmp/target", kAst); },
+       "open /tmp/ast: too many levels of symbolic links\n", "link to /tmp/target uid 0|nothing"},
+      {"another user's world-writable file",
+       [nobody] {
+         spit(kAst, "other\n");
+         chmod(kAst, 0666);
+         if (chown(kAst, nobody, nobody) != 0) perror("chown");
+       },
+       "open /tmp/ast: owned by another user\n", "file uid 65534 mode 0666: other\n|nothing"},
+      {"another user's fifo",
+       [nobody] {
+         mkfifo(kAst, 0666);
+         if (chown(kAst, nobody, nobody) != 0) perror("chown");
+       },
+       "open /tmp/ast: not a regular file\n", "fifo uid 65534|nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto got = inPrivateTmp([&] {
+      copyProject("previous_output_replaced", "/tmp/p");
+      umask(022);
+      c.plant();
+      RunResult r = runClosing(kArgs, "/tmp/p");
+      return outcome(r) + describe(kAst) + "|" + describe("/tmp/target") + "\n" +
+             slurp("/tmp/p/out.go").value_or("<none>");
+    });
+    SKIP_WITHOUT_NAMESPACE(got);
+    EXPECT_EQ(*got, "1\n" + c.message + c.after + "\n" + slurp(kProjects / "previous_output_replaced/in/out.go").value());
+  }
+}
+
+TEST(Safety, DumpReplacesOwnRegularFile) {
+  auto got = inPrivateTmp([] {
+    copyProject("previous_output_replaced", "/tmp/p");
+    spit(kAst, "an older, longer dump of another declaring file\n" + std::string(100000, 'x'));
+    RunResult r = runClosing(kArgs, "/tmp/p");
+    return outcome(r) + slurp(kAst).value_or("<none>");
+  });
+  SKIP_WITHOUT_NAMESPACE(got);
+  EXPECT_EQ(*got, "0\n" + want("previous_output_replaced", "ast"));
+}
+
+// With standard error (or all three standard descriptors) closed, the
+// diagnostic goes nowhere: not into the dump, not into the output file.
+TEST(Safety, ClosedStandardDescriptorsReceiveNothing) {
+  for (auto closed : {std::initializer_list<int>{2}, {1, 2}, {0, 1, 2}}) {
+    auto got = inPrivateTmp([closed] {
+      copyProject("previous_output_duplicate", "/tmp/p");
+      RunResult r = runClosing(kArgs, "/tmp/p", closed);
+      return std::to_string(r.status) + "\n" + slurp(kAst).value_or("<none>") + "|" +
+             slurp("/tmp/p/out.go").value_or("<none>");
+    });
+    SKIP_WITHOUT_NAMESPACE(got);
+    EXPECT_EQ(*got, "1\n" + want("previous_output_duplicate", "ast") + "|" +
+                        want("previous_output_duplicate", "out"))
+        << "closed: " << closed.size();
+  }
+}
+
+/// An interface whose stubs take about 200 KB.
+void writeLargeProject(const fs::path& dir) {
+  fs::create_directories(dir / "api");
+  fs::create_directories(dir / "impl");
+  std::string api = "package protocol\n\ntype Server interface {\n";
+  for (int i = 0; i < 2000; ++i) {
+    std::string n = std::to_string(1000 + i);
+    api += "\tMethod" + n + "(ctx int, p *LongParameterTypeName" + n + ") (*Result" + n + ", error)\n";
+  }
+  spit(dir / "api/server.go", api + "}\n");
+  spit(dir / "impl/server.go", "package lspimpl\n");
+}
+
+// A write that fails half-way (the file system fills up) puts the previous
+// content back; a file the run created keeps what was written.
+TEST(Safety, FailedWriteOnFullFileSystemRestoresPreviousContent) {
+  const std::string previous(20000, 'p');
+  auto got = inPrivateTmp([&previous] {
+    writeLargeProject("/tmp/p");
+    fs::create_directory("/tmp/small");
+    if (mount("tmpfs", "/tmp/small", "tmpfs", 0, "size=64k") != 0) return std::string("no mount");
+    spit("/tmp/small/out.go", previous);
+    std::vector<std::string> args = {"-d", "api/server.go", "-u", "impl", "-o", "/tmp/small/out.go"};
+    std::string text = outcome(runClosing(args, "/tmp/p"));
+    text += slurp("/tmp/small/out.go") == previous ? "previous content back\n" : "previous content lost\n";
+    args.back() = "/tmp/small/new.go";
+    text += outcome(runClosing(args, "/tmp/p"));
+    return text + (fs::exists("/tmp/small/new.go") ? "new file kept\n" : "no new file\n");
+  });
+  SKIP_WITHOUT_NAMESPACE(got);
+  EXPECT_EQ(*got,
+            "1\nwrite /tmp/small/out.go: no space left on device\nprevious content back\n"
+            "1\nwrite /tmp/small/new.go: no space left on device\nnew file kept\n");
+}
+
+// FIFOs, sockets and devices named *.go in the implementing directory are
+// refused unread (a read could block forever); a dangling link fails to open.
+TEST(Safety, SpecialFilesInImplementingDirectory) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string message;
+  } cases[] = {
+      {"fifo", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, "read impl/x.go: not a regular file"},
+      {"socket", bindSocket, "read impl/x.go: not a regular file"},
+      {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "read impl/x.go: not a regular file"},
+      {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
+       "open impl/x.go: no such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const fs::path root = tmp.path() / "p";
+    copyProject("previous_output_replaced", root);
+    c.make(root / "impl/x.go");
+    RunResult r = runClosing(kArgs, root);
+    EXPECT_EQ(outcome(r), "1\n\"impl\":" + c.message + "\n");
+    EXPECT_EQ(slurp(root / "out.go"), slurp(kProjects / "previous_output_replaced/in/out.go"));
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Running out of memory ends with one diagnostic line, not an abort. (The
+// address sanitizer cannot run under an address-space limit.)
+TEST(Safety, OutOfMemoryIsADiagnostic) {
+  TempDir tmp;
+  const fs::path root = tmp.path() / "p";
+  copyProject("previous_output_replaced", root);
+  // Just below the size limit, sparse: the tree's memory is asked for first.
+  ASSERT_EQ(truncate((root / "api/server.go").c_str(), (off_t{1} << 30) - 1), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit r{256 << 20, 256 << 20};
+    setrlimit(RLIMIT_AS, &r);
+    int e = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(e, 2);
+    if (chdir(root.c_str()) != 0) _exit(127);
+    execl(STUBSMITH_BIN, "stubsmith", "-d", "api/server.go", "-u", "impl", "-o", "out.go", nullptr);
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st)) << "signal " << WTERMSIG(st);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_EQ(stripPrefixes(slurp(root / "stderr").value()), "out of memory\n");
+}
+#endif
+
+}  // namespace

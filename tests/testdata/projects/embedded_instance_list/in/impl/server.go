@@ -1,0 +1,3 @@
+package lspimpl
+
+type Server struct{}

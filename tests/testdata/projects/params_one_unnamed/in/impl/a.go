@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) exit(context.Context) error { return nil }

@@ -1,0 +1,5 @@
+package protocol
+
+type Server interface {
+	Get(Wrapped.Inner) error
+}

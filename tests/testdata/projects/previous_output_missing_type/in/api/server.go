@@ -1,0 +1,7 @@
+package protocol
+
+import "context"
+
+type Service interface {
+	Exit(context.Context) error
+}

@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) close(ctx context.Context, name string) error { return nil }

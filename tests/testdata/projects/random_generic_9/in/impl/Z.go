@@ -1,0 +1,6 @@
+package lspimpl
+
+import "context"
+
+var _ context.Context
+

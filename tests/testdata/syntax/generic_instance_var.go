@@ -1,3 +1,0 @@
-package p
-
-var x List[int]

@@ -1,3 +1,0 @@
-package p
-
-func (l List[T]) Len() int { return 0 }

@@ -1,3 +1,0 @@
-package p
-
-type C interface{ ~int }

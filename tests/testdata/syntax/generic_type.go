@@ -1,3 +1,0 @@
-package p
-
-type T[P any] struct{}

@@ -1,5 +1,0 @@
-package p
-
-type C interface {
-	int | string
-}

@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""Fault probe: stubsmith over hostile and mutated inputs, against the reference.
+
+Runs our program (best the sanitizer build: ./dev asan, then
+build-asan/src/stubsmith) on
+  - mutated Go files (from the corpus and the example), each used once as the
+    declaring file and once as a file of the implementing package, with an
+    output file from an earlier run in place;
+  - hostile cases: huge and deep files, invalid UTF-8, NUL bytes, odd line
+    directives, a 10,000-file directory, special files, unreadable entries
+    (run as the user nobody), things planted at /tmp/ast, /dev/zero, closed
+    standard descriptors.
+Every run of ours must end with exit status 0 or 1, without a signal, a
+timeout or a sanitizer report. Where the reference neither hangs nor crashes,
+exit status, diagnostic (after its "file:line: " prefix), /tmp/ast and the
+output file must be the reference's. Inputs with generic code (a generic
+base file of the corpus, inserted type parameters, or a reference message
+about them) are counted apart in the figures.
+
+usage: tools/fault_probe.py [--bin B] [--oracle O] [--corpus DIR] [--count N]
+                            [--seed S] [--jobs J] [--timeout SECONDS]
+                            [--work DIR] [--only-hostile]
+Paths default to build-asan/src/stubsmith and ../shared/{bin/oracle,corpus}
+relative to the repository. Each run gets its own /tmp in a private mount
+namespace (root); otherwise runs are serial and use the real /tmp/ast, and the
+cases that need root are left out. Differences are kept under WORK/kept/.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+from concurrent.futures import ThreadPoolExecutor
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
+SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:")
+# Printed once by the address sanitizer when an exception leaves a recursion
+# more than 64 MiB deep (the parser's nesting limit does): a note, no finding.
+ASAN_NOTE = re.compile(rb"==\d+==WARNING: ASan is ignoring requested __asan_handle_no_return.*\n"
+                       rb"(False positive error reports may follow\n)?(For details see .*\n)?")
+PREVIOUS = b"package lspimpl\n\n// left by an earlier run\n"
+ROOT = os.geteuid() == 0
+
+# Inserted by mutations; the ones marked generic bring in type parameters.
+TOKENS = [b"{", b"}", b"(", b")", b"[", b"]", b",", b";", b".", b"*", b"...", b"<-", b"func",
+          b"interface", b"type", b"struct", b"map[", b"chan ", b"\x00", b"\xff", b"\xc3", b"\xed\xa0\x80",
+          b"\xef\xbb\xbf", b"\r", b"\n", b"`", b'"', b"'", b"\\", b"/*", b"*/", b"//", b"0x", b"1e",
+          b"'\\u'", b"\n//line x.go:1\n", b"\n//line :99999999999:1\n", b"/*line a:1:1*/",
+          b"\n//line :0\n", b"\n//line x.go:-5:3\n", b"\n//line /abs/f.go:7:2147483648\n",
+          b"//line \n", b"\n/*line :4294967296*/", b"package lspimpl\n", b"_", b"s"]
+GENERIC_TOKENS = [b"[T any]", b"[K comparable, V any]", b"~int | ~string", b"[T, U]", b"~"]
+# The reference's messages about type parameters.
+GENERIC_MESSAGE = re.compile(rb"type argument|type parameter|type constraint")
+
+
+def sh(cmd, **kw):
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+
+
+class Probe:
+    def __init__(self, a):
+        self.a = a
+        self.lock = threading.Lock()
+        self.counts = {}
+        self.problems = []  # faults of ours: always listed
+        self.kept = 0
+        os.makedirs(a.work, exist_ok=True)
+
+    def count(self, key):
+        with self.lock:
+            self.counts[key] = self.counts.get(key, 0) + 1
+
+    # --- running -----------------------------------------------------------
+
+    def run(self, tool, rundir, args, nobody=False, close=(), extra_tmp=None):
+        """Runs one tool in rundir with its own /tmp (rundir/tmp). Returns
+        (status or 'timeout', stderr bytes, dump bytes or None, output bytes or None)."""
+        tmp = os.path.join(rundir, "tmp")
+        if extra_tmp is None:
+            os.makedirs(tmp, exist_ok=True)
+            os.chmod(tmp, 0o1777)
+        prog = [self.a.bin] if tool == "ours" else [self.a.oracle, "gen"]
+        cmd = prog + args
+        # Leaks are looked for in the hostile cases; the many mutated runs
+        # skip that search, which costs more than the run itself.
+        leaks = 0 if self.a.no_leaks else 1
+        env = {"PATH": "/usr/bin:/bin", "ASAN_OPTIONS": "exitcode=86:detect_leaks=%d" % leaks,
+               "UBSAN_OPTIONS": "exitcode=87:print_stacktrace=1"}
+        if nobody:
+            cmd = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + cmd
+        closing = " ".join("%d>&-" % fd for fd in close)
+        if ROOT:
+            script = 'mount --bind "$0" /tmp && exec "$@" ' + closing
+            cmd = ["unshare", "-m", "--propagation", "private", "sh", "-c", script, tmp] + cmd
+        else:
+            if tool == "oracle":
+                env["ORACLE_AST_PATH"] = os.path.join(tmp, "ast")
+            if close:
+                cmd = ["sh", "-c", 'exec "$@" ' + closing, "sh"] + cmd
+        try:
+            p = subprocess.run(cmd, cwd=rundir, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=self.a.timeout)
+            status, err = p.returncode, p.stderr
+        except subprocess.TimeoutExpired as e:
+            status, err = "timeout", e.stderr or b""
+        dump_path = os.path.join(tmp, "ast") if ROOT or tool == "oracle" else "/tmp/ast"
+        dump = read(dump_path)
+        out = read(os.path.join(rundir, "out.go"))
+        return status, err, dump, out
+
+    def case(self, name, src, args, prepare=None, nobody=False, close=(), generic=False,
+             compare=True):
+        """Runs both tools on a copy of src each (a directory holding the
+        project), checks ours, and compares where that is meaningful."""
+        base = tempfile.mkdtemp(prefix="case-", dir=self.a.work)
+        os.chmod(base, 0o755)
+        results = {"oracle": None}
+        # Without a comparison the reference is not run: on the inputs meant
+        # here it would take all the memory of the machine.
+        for tool in ("ours", "oracle") if compare else ("ours",):
+            rundir = os.path.join(base, tool)
+            os.makedirs(rundir)
+            with open(os.path.join(rundir, "out.go"), "wb") as f:
+                f.write(PREVIOUS)
+            if prepare:
+                prepare(rundir)
+            if nobody:
+                os.chmod(rundir, 0o777)
+                os.chmod(os.path.join(rundir, "out.go"), 0o666)
+            results[tool] = self.run(tool, rundir, [a.replace("$SRC", src) for a in args],
+                                     nobody=nobody, close=close)
+        ours, ref = results["ours"], results["oracle"]
+        verdict = self.judge(name, ours, ref, generic, compare, src)
+        if verdict in ("fault", "differs") and self.kept < 200:
+            self.kept += 1
+            keep = os.path.join(self.a.work, "kept", "%s-%d" % (re.sub(r"\W", "_", name), self.kept))
+            shutil.rmtree(keep, ignore_errors=True)
+            os.makedirs(keep)
+            if os.path.isdir(src) and sum(len(f) for _, _, f in os.walk(src)) < 100:
+                shutil.copytree(src, os.path.join(keep, "src"), symlinks=True)
+            with open(os.path.join(keep, "report"), "w") as f:
+                f.write("args: %r\nours: %r\nref:  %r\n" % (args, ours[:2], ref and ref[:2]))
+        shutil.rmtree(base, ignore_errors=True)
+        return verdict
+
+    def judge(self, name, ours, ref, generic, compare, src):
+        status, err = ours[0], ASAN_NOTE.sub(b"", ours[1])
+        fault = None
+        if status == "timeout":
+            fault = "timeout"
+        elif SANITIZER.search(err):
+            fault = "sanitizer report"
+        elif status not in (0, 1):
+            fault = "exit status %s" % status
+        if fault:
+            with self.lock:
+                self.problems.append("%s: %s: %s" % (name, fault, err[:600]))
+            self.count("fault")
+            return "fault"
+        if not compare:
+            self.count("checked only")
+            return "checked"
+        if ref[0] == "timeout" or ref[0] not in (0, 1):
+            self.count("reference hangs or crashes")
+            return "checked"
+        same = (status, PREFIX.sub(b"", err), ours[2], ours[3]) == \
+               (ref[0], PREFIX.sub(b"", ref[1]), ref[2], ref[3])
+        # Generic code is told apart in the figures only.
+        kind = ", generic code" if generic or GENERIC_MESSAGE.search(ref[1]) else ""
+        if same:
+            self.count("identical" + kind)
+            return "same"
+        self.count("differs" + kind)
+        with self.lock:
+            self.problems.append("%s: differs:\n  ours: %r\n  ref:  %r" % (
+                name, (status, PREFIX.sub(b"", err)[:200], ours[3] == ref[3], ours[2] == ref[2]),
+                (ref[0], PREFIX.sub(b"", ref[1])[:200])))
+        return "differs"
+
+
+def read(path):
+    """A regular file's bytes (never following a link or opening a FIFO), or None."""
+    try:
+        if not stat.S_ISREG(os.lstat(path).st_mode):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+    except (OSError, ValueError):
+        return None
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+API = b"""package protocol
+
+import "context"
+
+type Server interface {
+\tInitialize(context.Context, *InitializeParams) (*InitializeResult, error)
+\tHover(context.Context, *HoverParams) (*Hover, error)
+\tExit(context.Context) error
+\tDidOpen(ctx context.Context, params *DidOpenTextDocumentParams) error
+}
+"""
+IMPL = b"package lspimpl\n\ntype Server struct{}\n\nfunc (s *Server) exit(_ context.Context) error { return nil }\n"
+
+
+# --- mutation --------------------------------------------------------------
+
+def mutate(rng, data, others):
+    """1 to 4 random edits of data; returns (bytes, whether generic syntax was inserted)."""
+    generic = False
+    for _ in range(rng.randint(1, 4)):
+        n = len(data)
+        i = rng.randint(0, n)
+        j = min(n, i + rng.choice([1, 1, 2, 5, 20, 200]))
+        r = rng.random()
+        if r < 0.15 and n:
+            k = rng.randrange(n)
+            data = data[:k] + bytes([data[k] ^ (1 << rng.randrange(8))]) + data[k + 1:]
+        elif r < 0.3:
+            data = data[:i] + data[j:]
+        elif r < 0.4:
+            data = data[:j] + data[i:j] + data[j:]
+        elif r < 0.75:
+            if rng.random() < 0.06:
+                tok, generic = rng.choice(GENERIC_TOKENS), True
+            else:
+                tok = rng.choice(TOKENS)
+            data = data[:i] + tok + data[i:]
+        elif r < 0.85 and others:
+            o = rng.choice(others)
+            k = rng.randint(0, len(o))
+            data = data[:i] + o[k:k + rng.randint(1, 300)] + data[j:]
+        elif r < 0.9:
+            data = data[:i]
+        else:
+            lines = data.split(b"\n")
+            a = rng.randrange(len(lines))
+            if rng.random() < 0.5:
+                b = rng.randrange(len(lines))
+                lines[a], lines[b] = lines[b], lines[a]
+            else:
+                lines[a:a + 1] = [lines[a]] * rng.randint(2, 50)
+            data = b"\n".join(lines)
+    return data, generic
+
+
+INTERFACE = re.compile(rb"^type\s+([A-Za-z_]\w*)\s+interface\b", re.M)
+UNEXPORTED = re.compile(rb"^func\s+(?:\([^)]*\)\s*)?([a-z]\w*)\s*\(", re.M)
+
+
+def api_for(rng, impl):
+    """An interface whose methods the implementing file may implement."""
+    names = sorted(set(UNEXPORTED.findall(impl)))[:30] or [b"exit"]
+    kinds = [b"context.Context", b"*Params", b"int", b"string", b"[]Item", b"map[string]int"]
+    lines = [b"package protocol", b"", b'import "context"', b"", b"type Server interface {"]
+    for n in names:
+        params = b", ".join(rng.choice(kinds) for _ in range(rng.choice([0, 1, 2, 2, 3])))
+        res = rng.choice([b"", b"error", b"(*Result, error)"])
+        lines.append(b"\t" + n[:1].upper() + n[1:] + b"(" + params + b") " + res)
+    return b"\n".join(lines + [b"}", b""])
+
+
+def mutated_cases(probe, rng, count):
+    a = probe.a
+    bases = []
+    for d, _, fs in os.walk(a.corpus):
+        for f in sorted(fs):
+            if f.endswith(".go"):
+                bases.append(os.path.join(d, f))
+    bases.sort()
+    bases.append(os.path.join(REPO, "examples/langserver/internal/lsp/protocol/server.go"))
+    texts = {p: read(p) for p in bases}
+    print("classifying %d base files" % len(bases), flush=True)
+    with ThreadPoolExecutor(a.jobs) as ex:
+        kinds = list(ex.map(lambda p: sh([a.oracle, "generic", p]).stdout.strip(), bases))
+    generic_base = {p for p, k in zip(bases, kinds) if k == b"generic"}
+    print("%d of them generic" % len(generic_base), flush=True)
+    others = list(texts.values())
+
+    def one(i):
+        r = random.Random(a.seed * 1000003 + i)
+        base = r.choice(bases)
+        data, gen = mutate(r, texts[base], others)
+        gen = gen or base in generic_base
+        src = tempfile.mkdtemp(prefix="src-", dir=a.work)
+        try:
+            # As the declaring file, -t naming one of its interfaces.
+            names = INTERFACE.findall(texts[base])
+            typ = r.choice(names).decode() if names and r.random() < 0.9 else "Server"
+            write(os.path.join(src, "decl/m.go"), data)
+            write(os.path.join(src, "impl/server.go"), IMPL)
+            probe.case("mutated %d (%s) declaring" % (i, os.path.basename(base)), src,
+                       ["-t", typ, "-d", "$SRC/decl/m.go", "-u", "$SRC/impl", "-o", "out.go"],
+                       generic=gen)
+            # As a file of the implementing package.
+            impl = re.sub(rb"^package\s+\w+", b"package lspimpl", texts[base], count=1, flags=re.M) \
+                if r.random() < 0.9 else texts[base]
+            impl, gen2 = mutate(r, impl, others)
+            write(os.path.join(src, "api/server.go"), api_for(r, impl))
+            write(os.path.join(src, "use/m.go"), impl)
+            probe.case("mutated %d (%s) implementing" % (i, os.path.basename(base)), src,
+                       ["-d", "$SRC/api/server.go", "-u", "$SRC/use", "-o", "out.go"],
+                       generic=gen or gen2)
+        finally:
+            shutil.rmtree(src, ignore_errors=True)
+        if i % 500 == 0:
+            print("  %d mutated files, %s" % (i, dict(sorted(probe.counts.items()))), flush=True)
+
+    with ThreadPoolExecutor(a.jobs if ROOT else 1) as ex:
+        list(ex.map(one, range(count)))
+
+
+# --- hostile cases -----------------------------------------------------------
+
+def hostile_cases(probe):
+    a = probe.a
+    root = tempfile.mkdtemp(prefix="hostile-", dir=a.work)
+    os.chmod(root, 0o755)
+    std = ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "out.go"]
+
+    def project(name, api=API, impl=None, files=None):
+        d = os.path.join(root, name)
+        write(os.path.join(d, "api.go"), api)
+        write(os.path.join(d, "impl/server.go"), IMPL if impl is None else impl)
+        for f, t in (files or {}).items():
+            write(os.path.join(d, f), t)
+        return d
+
+    def both(name, text, **kw):
+        """text as the declaring file, then as an implementing file."""
+        probe.case(name + " declaring", project(name + "-d", api=text), std, **kw)
+        probe.case(name + " implementing", project(name + "-i", impl=text), std, **kw)
+
+    methods = b"".join(b"\tMethod%d(ctx context.Context, p *P%d) (*R%d, error)\n" % (i, i, i)
+                       for i in range(100000))
+    both("huge interface", b"package protocol\n\nimport \"context\"\n\ntype Server interface {\n" +
+         methods + b"}\n")
+    both("one long line", b"package protocol\ntype Server interface { " + b"; ".join(
+        b"M%d(int) error" % i for i in range(200000)) + b" }\n")
+    both("long identifier", b"package protocol\ntype Server interface { " + b"A" * 3000000 +
+         b"(x int) error }\n")
+    both("many parameters", b"package protocol\ntype Server interface { M(" +
+         b", ".join(b"int" for _ in range(100000)) + b") error }\n")
+    probe.case("many blank parameters", project(
+        "blanks", api=b"package protocol\ntype Server interface { M(" +
+        b", ".join(b"int" for _ in range(20000)) + b") error }\n",
+        impl=b"package lspimpl\nfunc (s *Server) m(" + b", ".join(b"_ int" for _ in range(20000)) +
+        b") error { return nil }\n"), std)
+    for depth in (1000, 100000, 1000000):
+        both("deep pointers %d" % depth, b"package protocol\ntype Server interface { M(" +
+             b"*" * depth + b"int) error }\n")
+        both("deep slices %d" % depth, b"package protocol\ntype Server interface { M(" +
+             b"[]" * depth + b"int) error }\n")
+        both("deep parens %d" % depth, b"package protocol\nvar x = " + b"(" * depth + b"1" +
+             b")" * depth + b"\ntype Server interface { M() }\n")
+        both("deep blocks %d" % depth, b"package lspimpl\nfunc f() " + b"{" * depth + b"}" * depth + b"\n")
+        both("deep func types %d" % depth, b"package protocol\ntype Server interface { M(" +
+             b"func(" * depth + b")" * depth + b") }\n")
+        both("deep interfaces %d" % depth, b"package protocol\ntype Server " +
+             b"interface{ M(" * depth + b")}" * depth + b"\n")
+        both("unclosed %d" % depth, b"package protocol\ntype Server interface { M(" + b"[" * depth)
+    both("invalid UTF-8", b"package protocol\ntype Server interface { M\xff\xfe(x \xc3) error }\n")
+    both("invalid UTF-8 in comment and string", b"package protocol\n// \xff\xfe\nvar s = \"\xc3\x28\"\n"
+         b"type Server interface { M() }\n")
+    both("NUL bytes", b"package protocol\x00\ntype Server interface { M(\x00) error }\n\x00")
+    both("NUL in identifier", b"package protocol\ntype Server interface { M\x00x() }\n")
+    both("only NUL", b"\x00" * 1000)
+    both("BOM", b"\xef\xbb\xbfpackage protocol\ntype Server interface { M() }\n")
+    both("BOM in the middle", b"package protocol\n\xef\xbb\xbftype Server interface { M() }\n")
+    both("empty file", b"")
+    both("CR line ends", b"package protocol\r\ntype Server interface {\r\nM()\r\n}\r\n")
+    for i, directive in enumerate([b"//line :0", b"//line x.go:0", b"//line x.go:99999999999999999999",
+                                   b"//line x.go:2147483647:2147483647", b"//line x.go:-1",
+                                   b"//line :5:", b"//line ::", b"//line x.go:1:0", b"/*line a:1:1*/",
+                                   b"//line " + b"x" * 100000 + b".go:7", b"//line \xff.go:3",
+                                   b"//line x.go:1\x00", b"//line /abs/../x.go:3:4"]):
+        both("line directive %d" % i, b"package protocol\n" + directive + b"\ntype Server interface { M("
+             b"\n) error; N(x) ( }\n")
+        both("line directive, ok %d" % i, b"package protocol\n" + directive +
+             b"\ntype Server interface { M(x int) error }\n")
+    comments = b"package protocol\n" + b"// comment\n" * 300000 + b"type Server interface { M() }\n"
+    both("many comments", comments)
+    both("huge string", b"package protocol\nvar s = \"" + b"x" * 5000000 + b"\"\ntype Server interface { M() }\n")
+    both("huge raw string", b"package protocol\nvar s = `" + b"\n" * 1000000 + b"`\ntype Server interface { M() }\n")
+
+    # A directory of 10,000 files, one of them forwarding.
+    d = project("many files")
+    for i in range(10000):
+        write(os.path.join(d, "impl/f%05d.go" % i), b"package lspimpl\n\nfunc helper%d() {}\n" % i)
+    write(os.path.join(d, "impl/f09999.go"), b"package lspimpl\n\nfunc (s *Server) hover(x, y int) {}\n")
+    probe.case("10,000 files", d, std)
+    write(os.path.join(d, "impl/f05000.go"), b"package lspimpl\n\nfunc (s *Server) hover() {}\n")
+    probe.case("10,000 files, duplicate", d, std)
+
+    # Special files and odd arguments.
+    d = project("fifo in impl")
+    os.mkfifo(os.path.join(d, "impl/x.go"))
+    probe.case("FIFO named *.go", d, std)
+    d = project("fifo as impl")
+    os.remove(os.path.join(d, "impl/server.go"))
+    os.rmdir(os.path.join(d, "impl"))
+    os.mkfifo(os.path.join(d, "impl"))
+    probe.case("FIFO as -u", d, std)
+    d = project("device link in impl")
+    os.symlink("/dev/zero", os.path.join(d, "impl/z.go"))
+    probe.case("link to /dev/zero named *.go", d, std)
+    d = project("dangling link in impl")
+    os.symlink("nowhere", os.path.join(d, "impl/z.go"))
+    probe.case("dangling link named *.go", d, std)
+    d = project("directory named go")
+    os.mkdir(os.path.join(d, "impl/sub.go"))
+    probe.case("directory named *.go", d, std)
+    d = project("plain")
+    probe.case("-o /dev/full", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "/dev/full"])
+    probe.case("-o /dev/null", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "/dev/null"])
+    probe.case("-o a directory", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "$SRC/impl"])
+    probe.case("-o the declaring file", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "$SRC/./api.go"])
+    probe.case("long path", d, ["-d", "$SRC/" + "x/" * 3000 + "api.go", "-u", "$SRC/impl", "-o", "out.go"])
+    probe.case("-d a directory", d, ["-d", "$SRC/impl", "-u", "$SRC/impl", "-o", "out.go"])
+    sparse = os.path.join(d, "sparse.go")
+    with open(sparse, "wb") as f:
+        f.truncate(6 << 30)
+    # The reference runs out of memory on these; ours refuses them as too large.
+    probe.case("-d a 6 GB sparse file", d, ["-d", sparse, "-u", "$SRC/impl", "-o", "out.go"], compare=False)
+    probe.case("-d /dev/zero", d, ["-d", "/dev/zero", "-u", "$SRC/impl", "-o", "out.go"], compare=False)
+    os.remove(sparse)
+    for close in ((2,), (1, 2), (0, 1, 2)):
+        d = project("closed %s" % (close,), impl=IMPL + b"func (s *Server) exit(x int) {}\n")
+        # The reference writes the diagnostic into the dump when only 2 is closed.
+        probe.case("duplicate with %s closed" % (close,), d, std, close=close, compare=close != (2,))
+    if not ROOT:
+        return
+
+    def plant(what):
+        def prepare(rundir):
+            p = os.path.join(rundir, "tmp", "ast")
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            os.chmod(os.path.dirname(p), 0o1777)
+            if what == "fifo":
+                os.mkfifo(p)
+            elif what == "dir":
+                os.mkdir(p)
+            elif what == "link":
+                os.symlink("/etc/passwd", p)
+            elif what == "other":
+                write(p, b"another user's\n")
+                os.chmod(p, 0o666)
+                os.chown(p, 65534, 65534)
+        return prepare
+    for what in ("fifo", "dir", "link", "other"):
+        probe.case("/tmp/ast: %s" % what, project("plain"), std, prepare=plant(what))
+
+    # Unreadable entries, run as nobody.
+    d = project("unreadable", files={"impl/secret.go": b"package lspimpl\n"})
+    os.chmod(os.path.join(d, "impl/secret.go"), 0)
+    for p in (d, os.path.join(d, "impl")):
+        os.chmod(p, 0o755)
+    os.chmod(os.path.join(d, "api.go"), 0o644)
+    os.chmod(os.path.join(d, "impl/server.go"), 0o644)
+    os.chmod(root, 0o755)
+    os.chmod(a.work, os.stat(a.work).st_mode | 0o755)
+    probe.case("unreadable file in impl, as nobody", d, std, nobody=True)
+    os.chmod(os.path.join(d, "impl/secret.go"), 0o644)
+    os.chmod(os.path.join(d, "api.go"), 0)
+    probe.case("unreadable declaring file, as nobody", d, std, nobody=True)
+    os.chmod(os.path.join(d, "api.go"), 0o644)
+    os.chmod(os.path.join(d, "impl"), 0o311)
+    probe.case("unlistable impl, as nobody", d, std, nobody=True)
+    os.chmod(os.path.join(d, "impl"), 0o755)
+    os.mkfifo(os.path.join(d, "impl/fifo.go"), 0)
+    probe.case("unreadable FIFO in impl, as nobody", d, std, nobody=True)
+
+
+def main():
+    shared = os.path.join(REPO, "..", "shared")
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--bin", default=os.path.join(REPO, "build-asan/src/stubsmith"))
+    ap.add_argument("--oracle", default=os.path.join(shared, "bin/oracle"))
+    ap.add_argument("--corpus", default=os.path.join(shared, "corpus"))
+    ap.add_argument("--count", type=int, default=20000, help="mutated files (default 20000)")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--work", default=os.path.join(REPO, "build-asan/probe"))
+    ap.add_argument("--only-hostile", action="store_true")
+    a = ap.parse_args()
+    a.no_leaks = False
+    a.bin, a.oracle, a.corpus, a.work = map(os.path.abspath, (a.bin, a.oracle, a.corpus, a.work))
+    for p in (a.bin, a.oracle):
+        if not os.access(p, os.X_OK):
+            sys.exit("fault_probe: cannot run %s" % p)
+    if not ROOT:
+        print("fault_probe: not root: serial runs on the real /tmp/ast, root-only cases left out")
+    probe = Probe(a)
+    print("hostile cases", flush=True)
+    hostile_cases(probe)
+    print("  %s" % dict(sorted(probe.counts.items())), flush=True)
+    if not a.only_hostile:
+        a.no_leaks = True
+        mutated_cases(probe, random.Random(a.seed), a.count)
+    for line in probe.problems:
+        print(line)
+    print("runs: %s" % dict(sorted(probe.counts.items())))
+    faults = probe.counts.get("fault", 0)
+    differs = probe.counts.get("differs", 0) + probe.counts.get("differs, generic code", 0)
+    print("faults of ours: %d; unexplained differences: %d" % (faults, differs))
+    sys.exit(1 if faults or differs else 0)
+
+
+if __name__ == "__main__":
+    main()
