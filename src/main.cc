@@ -7,6 +7,7 @@
 #include <new>
 
 #include "diag.h"
+#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/stack.h"
 #include "phases.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     try {
       doTypes();
       doUses();
+      awaitDump();  // the generated file is written after the dump, as always
       output();
     } catch (const std::bad_alloc&) {  // the arena's own allocations
       out_of_memory();

@@ -2,6 +2,7 @@
 #pragma once
 
 /// Parses the declaring file, writes the syntax-tree dump, makes the records.
+/// The dump may still be being written when it returns (see dump_task.h).
 void doTypes();
 /// Scans the implementing package and attaches implementations to records.
 void doUses();

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "helpers.h"
 
 namespace {
@@ -68,12 +70,39 @@ TEST_F(AstPath, CreatedReadWriteForAllBeforeTheMask) {
 }
 
 TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
-  spit(kAst, std::string(1 << 20, 'x'));
+  std::error_code ec;
+  fs::remove_all(kAst, ec);
+  ASSERT_EQ(run().err, "");
+  const std::string fresh = slurp(kAst).value();
+
+  // The dump overwrites an earlier file in place and cuts it after itself,
+  // also when a later step stops the run.
+  spit(tmp.path() / "api/fatal.go",
+       "package protocol\n\ntype Server interface{ A(map[string]int) error }\n");
+  RunResult f = runStubsmith({"-d", "api/fatal.go", "-u", "impl", "-o", "out.go"}, tmp.path());
+  EXPECT_EQ(f.status, 1);
+  const std::string fatal = slurp(kAst).value();
+  EXPECT_NE(fatal, fresh);
+  for (const auto& [args, want] : {std::pair{std::vector<std::string>{"-d", "api/server.go"}, fresh},
+                                  std::pair{std::vector<std::string>{"-d", "api/fatal.go"}, fatal}}) {
+    spit(kAst, std::string(1 << 20, 'x'));
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"-u", "impl", "-o", "out.go"});
+    runStubsmith(all, tmp.path());
+    EXPECT_EQ(slurp(kAst), want) << args[1];
+  }
+}
+
+TEST_F(AstPath, ScanReadsTheFinishedDumpThroughALink) {
+  // An earlier /tmp/ast that would pass for the package, and a package file
+  // that is /tmp/ast: the scan must read it as this run's dump, which is no
+  // Go, whenever the dump is still being written.
+  spit(kAst, "package lspimpl\n");
+  fs::create_symlink(kAst, tmp.path() / "impl/zz.go");
   RunResult r = run();
-  EXPECT_EQ(r.err, "");
-  auto dump = slurp(kAst).value();
-  EXPECT_LT(dump.size(), size_t{1} << 20);
-  EXPECT_EQ(dump.find('x' + std::string(100, 'x')), std::string::npos);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
 }
 
 }  // namespace

@@ -397,8 +397,10 @@ const NodeDesc kDescs[] = {
 };
 #undef D
 
-// The scratch word lives in padding: nodes are no larger for it.
-static_assert(sizeof(Ident) == 40 && sizeof(BasicLit) == 40 && sizeof(Node) == 8);
+// The mark and the kind share four bytes, and a node's first field of four
+// bytes or less sits right after them: the commonest nodes stay this small.
+static_assert(sizeof(Node) == 4 && offsetof(Ident, NamePos) == 4);
+static_assert(sizeof(Ident) == 32 && sizeof(BasicLit) == 32 && sizeof(Object) == 56);
 static_assert(sizeof(kDescs) / sizeof(NodeDesc) == static_cast<size_t>(NodeKind::kCount));
 
 }  // namespace

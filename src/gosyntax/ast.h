@@ -84,10 +84,20 @@ enum class NodeKind : uint8_t {
 
 struct Node {
   NodeKind kind;
-  /// Scratch word for one pass over the tree at a time (the dump notes here
-  /// where it printed a record); it sits in padding and costs no space.
-  mutable uint32_t mark = 0;
+  /// Scratch number for one pass over the tree at a time (the dump notes
+  /// here where it printed a record), below kMarkLimit. Three bytes beside
+  /// kind, so that a node's own fields start four bytes in: a position, a
+  /// token or a flag then fills what would be padding.
+  mutable uint8_t mark_bytes[3] = {};
   explicit Node(NodeKind k) : kind(k) {}
+
+  static constexpr uint32_t kMarkLimit = 1u << 24;
+  uint32_t mark() const { return mark_bytes[0] | uint32_t{mark_bytes[1]} << 8 | uint32_t{mark_bytes[2]} << 16; }
+  void set_mark(uint32_t m) const {
+    mark_bytes[0] = static_cast<uint8_t>(m);
+    mark_bytes[1] = static_cast<uint8_t>(m >> 8);
+    mark_bytes[2] = static_cast<uint8_t>(m >> 16);
+  }
 };
 
 // Marker types for the element type of interface-typed lists.

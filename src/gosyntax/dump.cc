@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/chunk_writer.h"
 #include "gosyntax/quote.h"
 
 namespace gosyntax {
 namespace {
 
+// Output goes out in chunks of this size, written on a second thread while
+// the next one is filled.
 constexpr size_t kBufSize = 1 << 20;
 
 /// Records that can be reached through more than one reference: objects
@@ -130,23 +133,76 @@ class SeenTable {
   size_t size_ = 0;
 };
 
+/// The records whose mark a dump set, kept to clear the marks at the end.
+/// Each address is stored as its difference from the previous one of its
+/// kind (objects, made after the tree, lie elsewhere), in bytes of seven
+/// bits: records met in dump order lie close together, so one takes a byte
+/// or two where a pointer would take eight.
+class MarkedRecords {
+ public:
+  void reserve(size_t bytes) { buf_.reset(bytes < 64 ? 64 : bytes); }
+
+  void add(const Node* n) {
+    unsigned s = n->kind == NodeKind::Object;
+    uintptr_t a = reinterpret_cast<uintptr_t>(n);
+    int64_t d = static_cast<int64_t>(a - prev_[s]);
+    prev_[s] = a;
+    uint64_t v = ((static_cast<uint64_t>(d) << 1 ^ static_cast<uint64_t>(d >> 63)) << 1) | s;
+    if (n_ + 10 > buf_.size()) grow();
+    while (v >= 0x80) {
+      buf_[n_++] = static_cast<uint8_t>(v | 0x80);
+      v >>= 7;
+    }
+    buf_[n_++] = static_cast<uint8_t>(v);
+  }
+
+  template <class F>
+  void for_each(F f) const {
+    uintptr_t prev[2] = {0, 0};
+    for (size_t i = 0; i < n_;) {
+      uint64_t v = 0;
+      for (int shift = 0;; shift += 7) {
+        uint8_t b = buf_[i++];
+        v |= uint64_t{b & 0x7fu} << shift;
+        if (b < 0x80) break;
+      }
+      unsigned s = v & 1;
+      v >>= 1;
+      prev[s] += static_cast<uintptr_t>((v >> 1) ^ (0 - (v & 1)));
+      f(reinterpret_cast<const Node*>(prev[s]));
+    }
+  }
+
+ private:
+  void grow() {
+    LargeArray<uint8_t> bigger(2 * buf_.size());
+    std::memcpy(bigger.data(), buf_.data(), n_);
+    buf_ = std::move(bigger);
+  }
+
+  LargeArray<uint8_t> buf_;
+  size_t n_ = 0;
+  uintptr_t prev_[2] = {0, 0};
+};
+
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset) : fd_(fd), fset_(fset), buf_(kBufSize) {
+  Dumper(int fd, const FileSet& fset) : fset_(fset), out_(fd, kBufSize), buf_(out_.buffer()) {
     std::memset(num_, ' ', sizeof num_);
     num_[kNumEnd - 1] = '0';
     num_first_ = kNumEnd - 1;
   }
 
   int run(const Node* root) {
-    // About one shared record per 16 bytes of source: room for them at once.
+    // About one shared record per 16 bytes of source, a byte or two each:
+    // room for them at once.
     size_t guess = 1024;
     if (root != nullptr && root->kind == NodeKind::File) {
       if (const SourceFile* sf = fset_.file(static_cast<const File*>(root)->Package)) {
-        guess += static_cast<size_t>(sf->size()) / 16;
+        guess += static_cast<size_t>(sf->size()) / 8;
       }
     }
-    grow_marked(guess);
+    marked_.reserve(guess);
     if (root != nullptr && root->kind == NodeKind::File) {
       // The file lists its unresolved identifiers after printing them
       // among the declarations.
@@ -156,28 +212,20 @@ class Dumper {
     }
     value_ptr(root);
     newline();
-    flush();
-    for (size_t i = 0; i < nmarked_; ++i) marked_[i]->mark = 0;
-    return err_;
+    int err = out_.finish(n_);
+    marked_.for_each([](const Node* n) { n->set_mark(0); });
+    return err;
   }
 
  private:
   // ---- output ----
 
+  /// Hands the filled buffer to the writer; a failed write stops the dump.
   void flush() {
-    size_t off = 0;
-    while (off < n_ && err_ == 0) {
-      ssize_t w = ::write(fd_, buf_.data() + off, n_ - off);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        err_ = errno;
-      } else if (w == 0) {
-        err_ = EIO;
-      } else {
-        off += static_cast<size_t>(w);
-      }
-    }
+    out_.submit(n_);
+    buf_ = out_.buffer();
     n_ = 0;
+    err_ = out_.error();
   }
 
   /// Appends bytes without line feeds or prefixes.
@@ -185,14 +233,14 @@ class Dumper {
     if (n_ + len > kBufSize) {
       flush();
       while (len > kBufSize && err_ == 0) {
-        std::memcpy(buf_.data(), p, kBufSize);
+        std::memcpy(buf_, p, kBufSize);
         n_ = kBufSize;
         flush();
         p += kBufSize;
         len -= kBufSize;
       }
     }
-    std::memcpy(buf_.data() + n_, p, len);
+    std::memcpy(buf_ + n_, p, len);
     n_ += len;
   }
 
@@ -211,7 +259,7 @@ class Dumper {
       indent_slow(ind);
       return;
     }
-    char* out = buf_.data() + n_;
+    char* out = buf_ + n_;
     std::memcpy(out, p, numlen);
     if (ind > indent_.size()) grow_indent(ind);
     std::memcpy(out + numlen, indent_.data(), ind);
@@ -281,7 +329,7 @@ class Dumper {
     begin();
     if (plain) {
       if (n_ + s.size() + 2 <= kBufSize) {
-        char* out = buf_.data() + n_;
+        char* out = buf_ + n_;
         out[0] = '"';
         std::memcpy(out + 1, s.data(), s.size());
         out[s.size() + 1] = '"';
@@ -332,7 +380,7 @@ class Dumper {
     if (maybe_shared(n)) {
       // A record's mark holds the line where it was printed in full, plus
       // one; lines past what a mark can hold go to the seen table.
-      uint32_t m = n->mark;
+      uint32_t m = n->mark();
       if (m != 0) {
         put("(obj @ ", 7);
         put_int(m == kInTable ? seen_.find_or_insert(n, line_) : int64_t{m} - 1);
@@ -340,24 +388,17 @@ class Dumper {
         return;
       }
       if (line_ < kInTable - 1) {
-        n->mark = static_cast<uint32_t>(line_ + 1);
+        n->set_mark(static_cast<uint32_t>(line_ + 1));
       } else {
-        n->mark = kInTable;
+        n->set_mark(kInTable);
         seen_.find_or_insert(n, line_);
       }
-      if (nmarked_ == marked_.size()) grow_marked(2 * nmarked_);
-      marked_[nmarked_++] = n;
+      marked_.add(n);
     }
     record(n);
   }
 
-  static constexpr uint32_t kInTable = UINT32_MAX;
-
-  void grow_marked(size_t cap) {
-    LargeArray<const Node*> bigger(cap);
-    if (nmarked_ > 0) std::memcpy(bigger.data(), marked_.data(), nmarked_ * sizeof(const Node*));
-    marked_ = std::move(bigger);
-  }
+  static constexpr uint32_t kInTable = Node::kMarkLimit - 1;
 
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
@@ -482,9 +523,9 @@ class Dumper {
     put("}", 1);
   }
 
-  int fd_;
   const FileSet& fset_;
-  LargeArray<char> buf_;
+  ChunkWriter out_;
+  char* buf_;  // out_'s buffer being filled
   size_t n_ = 0;
   int err_ = 0;
   int64_t line_ = 0;
@@ -502,8 +543,7 @@ class Dumper {
   Pos last_pos_ = NoPos;
   std::string pos_text_;
   SeenTable seen_;
-  LargeArray<const Node*> marked_;  // records whose mark this dump set
-  size_t nmarked_ = 0;
+  MarkedRecords marked_;
   int line_hint_ = 0;  // line table index of the position printed last
 };
 

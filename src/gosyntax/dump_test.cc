@@ -230,6 +230,29 @@ TEST_F(DumpTest, LargeDumpStreamsAndNumbersWiden) {
   EXPECT_EQ(out.substr(last + 1), std::to_string(4 * n + 5) + "  }\n");
 }
 
+TEST_F(DumpTest, MarksAreClearedForTheNextDump) {
+  // Objects from a second arena, far from the tree, each met twice: the
+  // second dump must print them in full again, exactly as the first.
+  Arena other;
+  const int n = 3000;
+  Node** items = arena_.array<Node*>(2 * n);
+  for (int i = 0; i < n; ++i) {
+    Object* obj = (i % 3 == 0 ? arena_ : other).make<Object>();
+    obj->Kind = ObjKind::Var;
+    obj->Name = "v";
+    for (int k = 0; k < 2; ++k) {
+      Ident* id = ident(arena_, at(1), "v");
+      id->Obj = obj;
+      items[2 * i + k] = id;
+    }
+  }
+  BlockStmt* b = arena_.make<BlockStmt>();
+  b->List_ = List<Stmt>{items, 2 * n, true};
+  std::string first = dump_text(fset_, b);
+  EXPECT_NE(first.find("Obj: *(obj @ "), std::string::npos);
+  EXPECT_EQ(dump_text(fset_, b), first);
+}
+
 TEST_F(DumpTest, FailingWriteEndsSilently) {
   int fd = open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";

@@ -522,6 +522,10 @@ File* Parser::parse_file() {
 
 File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
                  Arena& arena, ErrorList& errors) {
+  if (!fset.has_room(static_cast<int64_t>(src.size()))) {
+    errors.add(Position{filename, 0, 1, 1}, "file too large: positions cover 2 GiB of source");
+    return nullptr;
+  }
   SourceFile* sf = fset.add_file(filename, static_cast<int64_t>(src.size()));
   arena.reserve(src.size() * 4);  // a tree takes about four times its source
   File* file = nullptr;
@@ -531,16 +535,19 @@ File* parse_file(FileSet& fset, std::string_view filename, std::string_view src,
   } catch (const parsing::Bailout&) {
     file = nullptr;
   }
-  if (file != nullptr && !(mode & SkipObjectResolution)) {
-    Pos at = NoPos;
-    if (!resolve_file(file, arena, &at)) {
-      // Always recorded, whatever errors came before.
-      errors.add(sf->position(at), kScopeDepthError);
-      file = nullptr;
-    }
-  }
   errors.sort();
+  if (!(mode & SkipObjectResolution)) file = resolve_parsed(fset, file, arena, errors);
   return file;
+}
+
+File* resolve_parsed(FileSet& fset, File* file, Arena& arena, ErrorList& errors) {
+  if (file == nullptr) return nullptr;
+  Pos at = NoPos;
+  if (resolve_file(file, arena, &at)) return file;
+  // Always recorded, whatever errors came before.
+  errors.add(fset.position(at), kScopeDepthError);
+  errors.sort();
+  return nullptr;
 }
 
 }  // namespace gosyntax

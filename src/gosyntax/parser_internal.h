@@ -43,7 +43,10 @@ class Parser {
   Parser(SourceFile* file, std::string_view src, unsigned mode, Arena& arena, ErrorList& errors)
       : file_(file), errors_(errors), arena_(arena), mode_(mode) {
     base_errors_ = errors.size();
-    scanner_.init(file, src, &errors, (mode & ParseComments) ? unsigned{Scanner::ScanComments} : 0u, &arena);
+    scanner_.init(file, src, &errors,
+                  ((mode & ParseComments) ? unsigned{Scanner::ScanComments} : 0u) |
+                      ((mode & CopyTexts) ? unsigned{Scanner::CopyTexts} : 0u),
+                  &arena);
     scratch_.reserve(256);
     next();
   }

@@ -81,6 +81,9 @@ class FileSet {
 
   /// Adds a file; the first gets base 1, each next one base+size+1 of the last.
   SourceFile* add_file(std::string_view filename, int64_t size);
+  /// Whether a file of size bytes fits the 32-bit position space that is
+  /// left (2 GiB of source in all, minus a byte per file).
+  bool has_room(int64_t size) const { return size >= 0 && size < int64_t{INT32_MAX} - next_base_; }
   const SourceFile* file(Pos p) const;
   /// The adjusted position of p; an invalid Position for NoPos.
   Position position(Pos p) const;

@@ -15,6 +15,15 @@ TEST(Position, Text) {
   EXPECT_EQ((Position{"a.go", 0, 0, 0}).str(), "a.go");
 }
 
+TEST(FileSet, RoomIsLimitedToThirtyTwoBitPositions) {
+  FileSet fset;
+  EXPECT_TRUE(fset.has_room(1000));
+  fset.add_file("a.go", (int64_t{1} << 31) - 1000);
+  EXPECT_TRUE(fset.has_room(500));
+  EXPECT_FALSE(fset.has_room(1000));
+  EXPECT_FALSE(fset.has_room(int64_t{1} << 32));
+}
+
 TEST(FileSet, BasesLinesAndLookup) {
   FileSet fset;
   SourceFile* a = fset.add_file("a.go", 10);

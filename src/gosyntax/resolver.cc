@@ -2,6 +2,7 @@
 
 #include "gosyntax/arena.h"
 #include "gosyntax/parser.h"
+#include "gosyntax/text_pool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,7 @@ class NameTable {
   /// Makes room for about n names without growing step by step.
   void reserve(size_t n) {
     size_t cap = mask_ + 1;
-    while (cap < 2 * n) cap *= 2;
+    while (cap * 3 < 4 * n) cap *= 2;
     if (cap > mask_ + 1) rehash(cap);
   }
 
@@ -39,7 +40,9 @@ class NameTable {
     }
     uint32_t id = count_++;
     slots_[i] = Slot{h, s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
-    if (count_ * 2 > mask_ + 1) rehash((mask_ + 1) * 2);
+    // Three quarters full at most: the table is touched all over, so all
+    // of it is memory in use.
+    if (count_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
     return id;
   }
 
@@ -51,23 +54,7 @@ class NameTable {
     uint32_t id;
   };
 
-  static uint64_t hash(std::string_view s) {
-    const char* p = s.data();
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    while (n >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      h = (h ^ w) * 0xff51afd7ed558ccdull;
-      h ^= h >> 32;
-      p += 8;
-      n -= 8;
-    }
-    uint64_t w = 0;
-    if (n > 0) std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 29);
-  }
+  static uint64_t hash(std::string_view s) { return hash_text(s); }
 
   void rehash(size_t cap) {
     LargeArray<Slot> old = std::move(slots_);
@@ -664,8 +651,10 @@ class Resolver {
 bool resolve_file(File* file, Arena& arena, Pos* error_pos) {
   if (file == nullptr) return true;
   Resolver r(arena);
-  // Declarations bring a few names each (a type and its fields, say).
-  r.reserve_names(static_cast<size_t>(file->Decls.len) * 6);
+  // A distinct name or so per declaration; the table doubles past that. A
+  // larger guess costs more than the rehashing: the table is touched all
+  // over, so every page of it is memory in use.
+  r.reserve_names(static_cast<size_t>(file->Decls.len));
   try {
     r.run(file);
   } catch (const ScopeTooDeep& e) {

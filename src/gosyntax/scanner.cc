@@ -151,6 +151,8 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   errors_ = errors;
   arena_ = arena;
   mode_ = mode;
+  texts_.reset();
+  if ((mode & CopyTexts) != 0 && arena != nullptr) texts_ = std::make_unique<TextPool>(*arena);
   ch_ = ' ';
   offset_ = 0;
   rd_offset_ = 0;
@@ -894,6 +896,10 @@ scan_again:
     }
   }
   if ((mode_ & DontInsertSemis) == 0) insert_semi_ = insert_semi;
+  if (texts_ != nullptr && lit.data() >= src_.data() && lit.data() < src_.data() + src_.size() &&
+      (is_literal(tok) || tok == Token::COMMENT || tok == Token::ILLEGAL)) {
+    lit = texts_->intern(lit);
+  }
   *pos_out = pos;
   *lit_out = lit;
   return tok;

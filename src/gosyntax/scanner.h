@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/text_pool.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/position.h"
 #include "gosyntax/token.h"
@@ -14,7 +16,13 @@ namespace gosyntax {
 
 class Scanner {
  public:
-  enum Mode : unsigned { ScanComments = 1, DontInsertSemis = 2 };
+  enum Mode : unsigned {
+    ScanComments = 1,
+    DontInsertSemis = 2,
+    /// Texts of identifiers, literals and comments are copies in the arena
+    /// (see TextPool), not views of the source.
+    CopyTexts = 4,
+  };
 
   /// Prepares to scan src, the contents of file. Errors go to *errors;
   /// literals that need rewriting are copied into *arena.
@@ -60,6 +68,7 @@ class Scanner {
   ErrorList* errors_ = nullptr;
   Arena* arena_ = nullptr;
   unsigned mode_ = 0;
+  std::unique_ptr<TextPool> texts_;  // with CopyTexts
 
   int32_t ch_ = ' ';         // current character; -1 at the end
   int64_t offset_ = 0;       // offset of ch_

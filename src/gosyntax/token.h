@@ -7,7 +7,9 @@
 namespace gosyntax {
 
 /// A position in a FileSet: the file's base plus a byte offset. 0 means none.
-using Pos = int64_t;
+/// 32 bits, so that the commonest nodes (identifiers, literals) are small;
+/// a FileSet holds at most 2 GiB of source.
+using Pos = int32_t;
 inline constexpr Pos NoPos = 0;
 
 /// Tokens, in the order and with the spellings of Go's own token package.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "diag.h"
+#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/arena.h"
 #include "gosyntax/dump.h"
@@ -24,12 +26,15 @@ using namespace gosyntax;
 
 namespace {
 
-/// Opens /tmp/ast, emptied, for the dump. The path is shared by every user of
+/// Opens /tmp/ast for the dump. The path is shared by every user of
 /// the machine: nothing but a regular file of our own is changed there. A
-/// link would make us truncate what it points to, a FIFO would block the run
+/// link would make us write to what it points to, a FIFO would block the run
 /// and hand the dump to its reader, another user's file would receive it.
 /// The checks look at the opened file itself, so that nothing can be swapped
-/// in between check and truncation.
+/// in between check and writing. The file is not emptied here: the dump
+/// overwrites the previous one in place and then cuts the file to its own
+/// length, which spares the kernel freeing the old pages only to allocate
+/// new ones.
 int open_dump() {
   const char* path = "/tmp/ast";
   // O_NONBLOCK: opening a FIFO or a device must not wait.
@@ -46,30 +51,60 @@ int open_dump() {
   if (fstat(fd, &st) != 0) FATAL(std::string("open ") + path + ": " + errno_text(errno));
   if (!S_ISREG(st.st_mode)) FATAL(std::string("open ") + path + ": not a regular file");
   if (st.st_uid != geteuid()) FATAL(std::string("open ") + path + ": owned by another user");
-  if (ftruncate(fd, 0) != 0) FATAL(std::string("open ") + path + ": " + errno_text(errno));
   return fd;
 }
+
+/// Writes the dump and cuts the file where it ends (where writing stopped,
+/// when a write failed), so that nothing of an earlier dump remains.
+void writeDump(int fd, const FileSet& fset, const File* file) {
+  dump_tree(fd, fset, file);  // a failed write only shortens the dump
+  off_t end = lseek(fd, 0, SEEK_CUR);
+  if (end >= 0 && ftruncate(fd, end) != 0) {
+    // Like a failed write of the dump, not reported.
+  }
+}
+
+/// The declaring file's tree. A small one lives until the process ends, as
+/// the dump may still be reading it while the scan runs; a large one goes
+/// once its dump is complete, before the scan adds its own memory.
+struct Declaring {
+  std::optional<Arena> source{std::in_place};
+  Arena arena;
+  FileSet fset;
+};
 
 }  // namespace
 
 void doTypes() {
-  std::string err;
-  Arena arena;
+  // A large declaring file is parsed with copies of its texts, one per
+  // distinct text, and its source is given back before resolution and the
+  // dump add their memory: the source is a fifth of the whole. Below that
+  // size the lookups would cost more time than the memory is worth.
+  constexpr size_t kCopyTextsFrom = size_t{8} << 20;
+  auto* d = new Declaring;
   std::string_view src;
-  if (!read_file(def, arena, &src, &err)) FATAL(err);
-  FileSet fset;
+  std::string err;
+  if (!read_file(def, *d->source, &src, &err)) FATAL(err);
+  bool large = src.size() >= kCopyTextsFrom;
   ErrorList errors;
-  File* file = parse_file(fset, def, src, 0, arena, errors);
+  File* file = parse_file(d->fset, def, src, SkipObjectResolution | (large ? CopyTexts : 0u), d->arena, errors);
+  if (large) d->source.reset();
+  file = resolve_parsed(d->fset, file, d->arena, errors);
   if (!errors.empty()) FATAL(errors.text());
 
   int fd = open_dump();
-  dump_tree(fd, fset, file);  // a failed write only shortens the dump
+  startDump([fd, d, file] { writeDump(fd, d->fset, file); });
 
   findModule(file->Name->Name);
+  // The walk only reads the tree, which the dump reads too.
   walk_with(file, inter);
   // Stubs for a type that is not there would not compile.
   if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
+  if (large) {
+    awaitDump();
+    delete d;
+  }
 }
 
 void sortTypes() {

@@ -1,0 +1,157 @@
+// A whole run of stubsmith against the floor under it: the time to replace
+// /tmp/ast with as many bytes as the run's dump holds, in one write.
+//
+//     run_bench PROJECT [--runs N] [--program PATH]
+//
+// PROJECT is laid out as mkproject.py makes it (api/server.go, impl/); the
+// run is the benchmark command line, writing PROJECT/impl/zz_stubs.go. After
+// one warm-up run (which also gives the dump's size), runs of the program
+// (fork, exec, wait: a cold process) alternate with floor runs, so that both
+// see the same load. The floor opens /tmp/ast with truncation, writes the
+// bytes from a buffer touched beforehand and closes it, timed in-process.
+// Prints the medians, their ratio and the run's peak resident memory (from
+// three runs made first, before the floor's buffer exists).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* const kAst = "/tmp/ast";
+
+double now_ms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+/// Runs the program once; returns its wall time in ms and sets *peak_kb.
+double run_program(const std::vector<std::string>& args, long* peak_kb) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  double t = now_ms();
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    std::perror(argv[0]);
+    std::exit(1);
+  }
+  int status;
+  rusage ru;
+  if (wait4(pid, &status, 0, &ru) != pid) {
+    std::perror("wait4");
+    std::exit(1);
+  }
+  double ms = now_ms() - t;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "run_bench: %s failed (status %d)\n", argv[0], status);
+    std::exit(1);
+  }
+  *peak_kb = ru.ru_maxrss;
+  return ms;
+}
+
+/// What write_floor.py measures: open with truncation, one write, close.
+double write_floor(const std::vector<char>& data) {
+  double t = now_ms();
+  int fd = open(kAst, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    std::perror(kAst);
+    std::exit(1);
+  }
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = write(fd, data.data() + off, data.size() - off);
+    if (n <= 0) {
+      std::perror(kAst);
+      std::exit(1);
+    }
+    off += static_cast<size_t>(n);
+  }
+  close(fd);
+  return now_ms() - t;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: run_bench PROJECT [--runs N] [--program PATH]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string project, program = STUBSMITH_BIN;
+  int runs = 11;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--runs" && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+    } else if (a == "--program" && i + 1 < argc) {
+      program = argv[++i];
+    } else if (!a.empty() && a[0] != '-' && project.empty()) {
+      project = a;
+    } else {
+      return usage();
+    }
+  }
+  if (project.empty() || runs < 1) return usage();
+
+  // The benchmark overwrites /tmp/ast: only a file of our own, or none.
+  struct stat st;
+  if (lstat(kAst, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
+    std::fprintf(stderr, "run_bench: %s is not a regular file of this user\n", kAst);
+    return 1;
+  }
+
+  std::vector<std::string> args = {program, "-t", "Server", "-d", project + "/api/server.go",
+                                   "-u", project + "/impl", "-o", project + "/impl/zz_stubs.go"};
+  // The peak of a spawned child counts the parent's memory at the exec as
+  // well: measure it while this process is still small.
+  long peak_kb = 0, kb;
+  for (int i = 0; i < 3; ++i) {
+    run_program(args, &kb);  // also warms the page cache
+    peak_kb = std::max(peak_kb, kb);
+  }
+  if (stat(kAst, &st) != 0) {
+    std::perror(kAst);
+    return 1;
+  }
+  std::vector<char> zeros(static_cast<size_t>(st.st_size));
+  std::memset(zeros.data(), 0, zeros.size());
+  write_floor(zeros);
+
+  std::vector<double> run_ms, floor_ms;
+  for (int i = 0; i < runs; ++i) {
+    run_ms.push_back(run_program(args, &kb));
+    floor_ms.push_back(write_floor(zeros));
+  }
+  // Leave the program's dump behind, not the floor's zeros.
+  run_program(args, &kb);
+
+  double run = median(run_ms), floor = median(floor_ms);
+  std::printf("project %s: dump %lld bytes, %d runs each\n", project.c_str(),
+              static_cast<long long>(st.st_size), runs);
+  std::printf("run   median %7.1f ms (min %.1f)\n", run, *std::min_element(run_ms.begin(), run_ms.end()));
+  std::printf("floor median %7.1f ms (min %.1f)\n", floor,
+              *std::min_element(floor_ms.begin(), floor_ms.end()));
+  std::printf("ratio %.2f, peak memory %.1f MB\n", run / floor, peak_kb / 1024.0);
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "gosyntax/chunk_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace gosyntax {
+namespace {
+
+std::string contents(int fd) {
+  std::string out;
+  lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  return out;
+}
+
+/// Writes text through a writer with small chunks, filling each chunk with
+/// `fill` bytes at most, and returns the file's contents and finish's result.
+std::string write_through(const std::string& text, size_t chunk, size_t fill, int* rc) {
+  char path[] = "/tmp/chunk_writer_test_XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  unlink(path);
+  {
+    ChunkWriter w(fd, chunk);
+    size_t i = 0;
+    while (text.size() - i > fill) {
+      std::memcpy(w.buffer(), text.data() + i, fill);
+      w.submit(fill);
+      i += fill;
+    }
+    std::memcpy(w.buffer(), text.data() + i, text.size() - i);
+    *rc = w.finish(text.size() - i);
+  }
+  std::string out = contents(fd);
+  close(fd);
+  return out;
+}
+
+TEST(ChunkWriter, WritesEveryChunkInOrder) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i) + ",";
+  struct Case {
+    size_t chunk, fill;
+  };
+  // Full and partly filled chunks, one byte each, and output that fits a
+  // single chunk (written by finish alone).
+  for (Case c : {Case{64, 64}, Case{64, 17}, Case{8, 1}, Case{1 << 20, 1 << 20}}) {
+    SCOPED_TRACE(c.fill);
+    int rc = -1;
+    EXPECT_EQ(write_through(text, c.chunk, c.fill, &rc), text);
+    EXPECT_EQ(rc, 0);
+  }
+}
+
+TEST(ChunkWriter, FirstFailedWriteIsReportedAndEndsTheWriting) {
+  int fd = open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  ChunkWriter w(fd, 16);
+  for (int i = 0; i < 100; ++i) {
+    std::memset(w.buffer(), 'x', 16);
+    w.submit(16);
+  }
+  EXPECT_EQ(w.finish(3), ENOSPC);
+  EXPECT_EQ(w.error(), ENOSPC);
+  close(fd);
+
+  ChunkWriter bad(-1, 16);
+  EXPECT_EQ(bad.finish(1), EBADF);
+}
+
+}  // namespace
+}  // namespace gosyntax
