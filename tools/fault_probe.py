@@ -19,7 +19,7 @@ about them) are counted apart in the figures.
 
 usage: tools/fault_probe.py [--bin B] [--oracle O] [--corpus DIR] [--count N]
                             [--seed S] [--jobs J] [--timeout SECONDS]
-                            [--work DIR] [--only-hostile]
+                            [--work DIR] [--only-hostile] [--minutes M]
 Paths default to build-asan/src/stubsmith and ../shared/{bin/oracle,corpus}
 relative to the repository. Each run gets its own /tmp in a private mount
 namespace (root); otherwise runs are serial and use the real /tmp/ast, and the
@@ -35,6 +35,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 from concurrent.futures import ThreadPoolExecutor
 
 import repo
@@ -292,6 +293,9 @@ def mutated_cases(probe, rng, count):
     others = list(texts.values())
 
     def one(i):
+        if a.minutes and time.monotonic() > probe.deadline:
+            return
+        probe.count("mutated files")
         r = random.Random(a.seed * 1000003 + i)
         base = r.choice(bases)
         data, gen = mutate(r, texts[base], others)
@@ -496,6 +500,8 @@ def main():
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--work", default=os.path.join(REPO, "build-asan/probe"))
     ap.add_argument("--only-hostile", action="store_true")
+    ap.add_argument("--minutes", type=float, default=0,
+                    help="start no mutated file after this many minutes (default: no limit)")
     a = ap.parse_args()
     a.no_leaks = False
     a.bin, a.oracle, a.corpus, a.work = map(os.path.abspath, (a.bin, a.oracle, a.corpus, a.work))
@@ -505,6 +511,7 @@ def main():
     if not ROOT:
         print("fault_probe: not root: serial runs on the real /tmp/ast, root-only cases left out")
     probe = Probe(a)
+    probe.deadline = time.monotonic() + a.minutes * 60
     print("hostile cases", flush=True)
     hostile_cases(probe)
     print("  %s" % dict(sorted(probe.counts.items())), flush=True)
