@@ -55,7 +55,7 @@ SourceFile::SourceFile(std::string_view name, Pos base, int64_t size)
 
 void SourceFile::add_line_column_info(int64_t offset, std::string_view filename, int line,
                                       int column) {
-  if ((infos_.empty() || infos_.back().offset < offset) && offset < size_) {
+  if ((infos_.empty() || infos_.back().offset < offset) && offset <= size_) {
     std::string_view stored;
     if (filename == name_) {
       stored = name_;

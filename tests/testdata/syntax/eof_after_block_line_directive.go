@@ -1,0 +1,4 @@
+package lspimpl
+
+func f() {
+/*line a.go:5:3*/

@@ -1,0 +1,4 @@
+package lspimpl
+
+func f() {
+//line :5
