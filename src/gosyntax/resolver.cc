@@ -56,18 +56,7 @@ class NameTable {
 
   static uint64_t hash(std::string_view s) { return hash_text(s); }
 
-  void rehash(size_t cap) {
-    LargeArray<Slot> old = std::move(slots_);
-    slots_.reset(cap);  // zero-filled: every slot empty
-    mask_ = cap - 1;
-    for (size_t k = 0; k < old.size(); ++k) {
-      const Slot& sl = old[k];
-      if (sl.data == nullptr) continue;
-      size_t i = sl.hash & mask_;
-      while (slots_[i].data != nullptr) i = (i + 1) & mask_;
-      slots_[i] = sl;
-    }
-  }
+  void rehash(size_t cap) { mask_ = rehash_slots(slots_, cap); }
 
   LargeArray<Slot> slots_;
   size_t mask_ = 0;

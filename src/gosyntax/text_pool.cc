@@ -59,17 +59,4 @@ std::string_view TextPool::copy(std::string_view s) {
   return out;
 }
 
-void TextPool::rehash(size_t cap) {
-  LargeArray<Slot> old = std::move(slots_);
-  slots_.reset(cap);  // zero-filled: every slot empty
-  mask_ = cap - 1;
-  for (size_t k = 0; k < old.size(); ++k) {
-    const Slot& sl = old[k];
-    if (sl.data == nullptr) continue;
-    size_t i = sl.hash & mask_;
-    while (slots_[i].data != nullptr) i = (i + 1) & mask_;
-    slots_[i] = sl;
-  }
-}
-
 }  // namespace gosyntax

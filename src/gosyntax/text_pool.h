@@ -1,8 +1,10 @@
 // One copy of each distinct text, kept in an arena.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "gosyntax/arena.h"
 
@@ -11,6 +13,24 @@ namespace gosyntax {
 /// A hash of a text whose low bits are as good as its high ones, for tables
 /// indexed by them.
 uint64_t hash_text(std::string_view s);
+
+/// Grows an open-addressing table with linear probing to cap slots (a power
+/// of two), moving every occupied slot (non-null data) by its stored hash.
+/// Returns the new mask.
+template <class Slot>
+size_t rehash_slots(LargeArray<Slot>& slots, size_t cap) {
+  LargeArray<Slot> old = std::move(slots);
+  slots.reset(cap);  // zero-filled: every slot empty
+  size_t mask = cap - 1;
+  for (size_t k = 0; k < old.size(); ++k) {
+    const Slot& sl = old[k];
+    if (sl.data == nullptr) continue;
+    size_t i = sl.hash & mask;
+    while (slots[i].data != nullptr) i = (i + 1) & mask;
+    slots[i] = sl;
+  }
+  return mask;
+}
 
 /// Copies texts into an arena, equal texts sharing one copy. A tree whose
 /// identifiers and literals come from here no longer needs its source: a
@@ -33,7 +53,7 @@ class TextPool {
     uint32_t hash;
   };
 
-  void rehash(size_t cap);
+  void rehash(size_t cap) { mask_ = rehash_slots(slots_, cap); }
   std::string_view copy(std::string_view s);
 
   Arena& arena_;
