@@ -73,6 +73,11 @@ struct Declaring {
   FileSet fset;
 };
 
+// The declaring file's tree lives until the process ends (the dump may still
+// be reading it when the run stops). Held here so that leak checkers see it
+// reachable; volatile, since nothing reads it and the store must stay.
+Declaring* volatile declaring = nullptr;
+
 }  // namespace
 
 void doTypes() {
@@ -82,6 +87,7 @@ void doTypes() {
   // size the lookups would cost more time than the memory is worth.
   constexpr size_t kCopyTextsFrom = size_t{8} << 20;
   auto* d = new Declaring;
+  declaring = d;
   std::string_view src;
   std::string err;
   if (!read_file(def, *d->source, &src, &err)) FATAL(err);
@@ -104,6 +110,7 @@ void doTypes() {
   if (large) {
     awaitDump();
     delete d;
+    declaring = nullptr;
   }
 }
 
