@@ -11,7 +11,7 @@
 /// true otherwise.
 bool inter(gosyntax::Node* node);
 
-/// Whether the walk has met a type specification named typ.
+/// Whether the walk has met a declared type named typ (at any depth).
 extern bool typeMet;
 
 /// The rendered text of a parameter or result type: exported identifiers get
