@@ -171,6 +171,7 @@ class Parser {
   // ---- Types ----
   bool has_errors() const { return errors_.size() != base_errors_; }
   Node* pack_index_expr(Node* x, Pos lbrack, size_t m, Pos rbrack);
+  void push_type_args();
   Node* parse_type_instance(Node* typ);
   Node* parse_qualified_ident(Ident* ident) {
     Node* typ = parse_type_name(ident);

@@ -50,16 +50,21 @@ Node* Parser::pack_index_expr(Node* x, Pos lbrack, size_t m, Pos rbrack) {
   return il;
 }
 
-// TypeArgs = "[" TypeList [ "," ] "]" .
-Node* Parser::parse_type_instance(Node* typ) {
-  Pos opening = expect(Token::LBRACK);
-  expr_lev_++;
-  size_t m = mark();
+// TypeList [ "," ], up to the closing "]": the types go on the scratch stack.
+void Parser::push_type_args() {
   while (tok_ != Token::RBRACK && tok_ != Token::EOF_) {
     push(parse_type());
     if (!at_comma("type argument list", Token::RBRACK)) break;
     next();
   }
+}
+
+// TypeArgs = "[" TypeList [ "," ] "]" .
+Node* Parser::parse_type_instance(Node* typ) {
+  Pos opening = expect(Token::LBRACK);
+  expr_lev_++;
+  size_t m = mark();
+  push_type_args();
   expr_lev_--;
   Pos closing = expect_closing(Token::RBRACK, "type argument list");
   if (mark() == m) {
@@ -503,11 +508,7 @@ Field* Parser::parse_method_spec() {
     if (at_comma("type argument list", Token::RBRACK)) {
       expr_lev_++;
       next();
-      while (tok_ != Token::RBRACK && tok_ != Token::EOF_) {
-        push(parse_type());
-        if (!at_comma("type argument list", Token::RBRACK)) break;
-        next();
-      }
+      push_type_args();
       expr_lev_--;
     }
     Pos rbrack = expect_closing(Token::RBRACK, "type argument list");
