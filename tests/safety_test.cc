@@ -2,6 +2,7 @@
 // things planted at /tmp/ast, a file system that fills up, closed standard
 // descriptors, little memory. The ones that touch /tmp run in a private mount
 // namespace with a fresh /tmp, and skip themselves where none can be made.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -56,9 +57,21 @@ std::optional<std::string> inPrivateTmp(const std::function<std::string()>& fn) 
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
       _exit(kNoNamespace);
+    }
+    int old_tmp = open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (old_tmp < 0 || mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) _exit(kNoNamespace);
+    // The checkout and its build may themselves live under /tmp: bind their
+    // top directory from the old /tmp into the new one.
+    for (const fs::path& p : {fs::path(TESTDATA_DIR), fs::path(STUBSMITH_BIN)}) {
+      fs::path rel = p.lexically_relative("/tmp");
+      if (rel.empty() || *rel.begin() == "..") continue;
+      std::string top = rel.begin()->string();
+      std::string from = "/proc/self/fd/" + std::to_string(old_tmp) + "/" + top;
+      std::string to = "/tmp/" + top;
+      mkdir(to.c_str(), 0755);
+      if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) _exit(1);
     }
     std::string text = fn();
     for (size_t done = 0; done < text.size();) {
