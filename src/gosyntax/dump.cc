@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,9 +19,146 @@
 namespace gosyntax {
 namespace {
 
-// Output goes out in chunks of this size, written on a second thread while
-// the next one is filled.
+// Output goes out in chunks of about this size, written on a second thread
+// while the next one is filled.
 constexpr size_t kBufSize = 1 << 20;
+// Room past kBufSize in each buffer. Short texts are copied with fixed-size
+// moves that may store up to 256 bytes beyond the end of what they add, and
+// they start anywhere up to kBufSize; the buffer is handed over past that.
+constexpr size_t kPad = 512;
+
+/// A short text kept in a block of fixed size, so that it is copied with a
+/// few moves of constant size instead of a call.
+struct Slot {
+  static constexpr size_t kSize = 64;
+  char text[kSize];
+  uint8_t len;
+  bool fits;  // otherwise text is unused and long points at the whole text
+  const char* long_text;
+  size_t long_len;
+};
+
+/// The fixed texts of the dump, per node kind: "*ast.Ident {", and per field
+/// "Name: " and, for lists and maps, "[]ast.Expr (len = ".
+class Texts {
+ public:
+  Texts() {
+    size_t kinds = static_cast<size_t>(NodeKind::kCount);
+    for (size_t k = 0; k < kinds; ++k) {
+      const NodeDesc& d = describe(static_cast<NodeKind>(k));
+      first_[k] = static_cast<uint32_t>(labels_.size());
+      heads_[k] = make_slot(std::string_view(d.type_name, d.type_name_len), " {");
+      for (size_t i = 0; i < d.count; ++i) {
+        const FieldDesc& f = d.fields[i];
+        labels_.push_back(make_slot(std::string_view(f.name, f.name_len), ": "));
+        collections_.push_back(make_slot(f.type_name != nullptr ? std::string_view(f.type_name) : "", " (len = "));
+      }
+    }
+  }
+  Slot make_slot(std::string_view a, std::string_view b) {
+    Slot s{};
+    s.long_len = a.size() + b.size();
+    s.fits = s.long_len < Slot::kSize;
+    if (s.fits) {
+      std::memcpy(s.text, a.data(), a.size());
+      std::memcpy(s.text + a.size(), b.data(), b.size());
+      s.len = static_cast<uint8_t>(s.long_len);
+    } else {
+      long_texts_.push_back(std::string(a) + std::string(b));
+      s.long_text = long_texts_.back().data();
+    }
+    return s;
+  }
+
+  const Slot& head(NodeKind k) const { return heads_[static_cast<size_t>(k)]; }
+  const Slot* labels(NodeKind k) const { return labels_.data() + first_[static_cast<size_t>(k)]; }
+  const Slot* collections(NodeKind k) const { return collections_.data() + first_[static_cast<size_t>(k)]; }
+
+ private:
+  Slot heads_[static_cast<size_t>(NodeKind::kCount)];
+  uint32_t first_[static_cast<size_t>(NodeKind::kCount)];
+  std::vector<Slot> labels_, collections_;
+  std::deque<std::string> long_texts_;
+};
+
+const Texts& texts() {
+  static const Texts t;
+  return t;
+}
+
+// Indentation for up to kDotsLevels levels, with room for moves of 32 bytes.
+constexpr size_t kDotsLevels = 64;
+struct Dots {
+  char text[3 * kDotsLevels + 32];
+  constexpr Dots() : text() {
+    for (size_t i = 0; i < sizeof text; ++i) text[i] = i % 3 == 0 ? '.' : ' ';
+  }
+};
+constexpr Dots kDots;
+
+/// The number of decimal digits of u.
+inline unsigned digits(uint64_t u) {
+  unsigned d = 1;
+  while (u >= 10000) {
+    u /= 10000;
+    d += 4;
+  }
+  if (u >= 1000) return d + 3;
+  if (u >= 100) return d + 2;
+  if (u >= 10) return d + 1;
+  return d;
+}
+
+// "00" to "99".
+struct TwoDigits {
+  char text[200];
+  constexpr TwoDigits() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr TwoDigits kTwoDigits;
+
+/// Writes u in decimal at out, which has room for 20 bytes; returns the end.
+inline char* write_uint(char* out, uint64_t u) {
+  char* e = out + digits(u);
+  char* p = e;
+  while (u >= 100) {
+    p -= 2;
+    std::memcpy(p, kTwoDigits.text + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    std::memcpy(p - 2, kTwoDigits.text + 2 * u, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + u);
+  }
+  return e;
+}
+
+/// Whether the bytes of s are all printable ASCII other than '"' and '\\',
+/// that is, whether s stands for itself between quotes.
+inline bool plain_ascii(std::string_view s) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char* p = s.data();
+  size_t n = s.size(), k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    uint64_t below = (w - kOnes * 0x20) & ~w;                 // a byte under 0x20
+    uint64_t above = (w + kOnes * 0x01) | w;                  // a byte of 0x7f or more
+    uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+    uint64_t quote = (q - kOnes) & ~q, backslash = (b - kOnes) & ~b;
+    if ((below | above | quote | backslash) & kHigh) return false;
+  }
+  for (; k < n; ++k) {
+    unsigned char c = static_cast<unsigned char>(p[k]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
 
 /// Records that can be reached through more than one reference: objects
 /// (from identifiers and the file scope), the declarations that objects point
@@ -187,10 +325,11 @@ class MarkedRecords {
 
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset) : fset_(fset), out_(fd, kBufSize), buf_(out_.buffer()) {
+  Dumper(int fd, const FileSet& fset)
+      : fset_(fset), texts_(texts()), out_(fd, kBufSize + kPad), buf_(out_.buffer()) {
     std::memset(num_, ' ', sizeof num_);
     num_[kNumEnd - 1] = '0';
-    num_first_ = kNumEnd - 1;
+    num_first_ = kNumEnd - 6;
   }
 
   int run(const Node* root) {
@@ -219,6 +358,10 @@ class Dumper {
 
  private:
   // ---- output ----
+  //
+  // Every short write first makes sure that the buffer is filled no further
+  // than kBufSize, then stores a fixed number of bytes (at most 256) and
+  // counts only those it meant; kPad keeps the stores inside the buffer.
 
   /// Hands the filled buffer to the writer; a failed write stops the dump.
   void flush() {
@@ -228,9 +371,13 @@ class Dumper {
     err_ = out_.error();
   }
 
-  /// Appends bytes without line feeds or prefixes.
+  void make_room() {
+    if (n_ > kBufSize) flush();
+  }
+
+  /// Appends bytes without line feeds or prefixes, of any length.
   void bytes(const char* p, size_t len) {
-    if (n_ + len > kBufSize) {
+    if (n_ + len > kBufSize + kPad) {
       flush();
       while (len > kBufSize && err_ == 0) {
         std::memcpy(buf_, p, kBufSize);
@@ -249,21 +396,21 @@ class Dumper {
   void begin() {
     if (!bol_) return;
     bol_ = false;
-    size_t first = kNumEnd - 6 < num_first_ ? kNumEnd - 6 : num_first_;
-    const char* p = num_ + first;
-    size_t numlen = kNumEnd + 2 - first;
+    make_room();
+    char* out = buf_ + n_;
+    // num_ holds the number and the two blanks from num_first_ on, with room
+    // behind them for a move of 32 bytes.
+    std::memcpy(out, num_ + num_first_, 32);
+    out += kNumEnd + 2 - num_first_;
     size_t ind = static_cast<size_t>(level_) * 3;
-    if (n_ + numlen + ind > kBufSize) flush();
-    if (numlen + ind > kBufSize) {
-      bytes(p, numlen);
+    if (level_ > static_cast<int64_t>(kDotsLevels)) {
+      n_ = static_cast<size_t>(out - buf_);
       indent_slow(ind);
       return;
     }
-    char* out = buf_ + n_;
-    std::memcpy(out, p, numlen);
-    if (ind > indent_.size()) grow_indent(ind);
-    std::memcpy(out + numlen, indent_.data(), ind);
-    n_ += numlen + ind;
+    std::memcpy(out, kDots.text, 32);
+    for (size_t k = 32; k < ind; k += 32) std::memcpy(out + k, kDots.text + k, 32);
+    n_ = static_cast<size_t>(out - buf_) + ind;
   }
 
   /// Advances the decimal line number kept in num_.
@@ -272,21 +419,16 @@ class Dumper {
     while (num_[i] == '9') num_[i--] = '0';
     if (num_[i] == ' ') {
       num_[i] = '1';
-      num_first_ = i;
+      if (i < num_first_) num_first_ = i;
     } else {
       ++num_[i];
     }
   }
 
-  void grow_indent(size_t ind) {
-    while (indent_.size() < ind) indent_.append(".  ");
-  }
-
   void indent_slow(size_t ind) {
-    grow_indent(ind < 3 * 4096 ? ind : 3 * 4096);
     while (ind > 0 && err_ == 0) {
-      size_t k = ind < indent_.size() ? ind : indent_.size();
-      bytes(indent_.data(), k);
+      size_t k = ind < 3 * kDotsLevels ? ind : 3 * kDotsLevels;
+      bytes(kDots.text, k);
       ind -= k;
     }
   }
@@ -297,8 +439,32 @@ class Dumper {
   }
   void put(std::string_view s) { put(s.data(), s.size()); }
 
+  /// Appends a fixed text.
+  void put(const Slot& s) {
+    begin();
+    if (!s.fits) {
+      bytes(s.long_text, s.long_len);
+      return;
+    }
+    make_room();
+    std::memcpy(buf_ + n_, s.text, Slot::kSize);
+    n_ += s.len;
+  }
+
+  /// Appends up to 16 bytes of a literal.
+  template <size_t N>
+  void put_lit(const char (&lit)[N]) {
+    static_assert(N <= 17);
+    begin();
+    make_room();
+    char tmp[16] = {};
+    std::memcpy(tmp, lit, N - 1);
+    std::memcpy(buf_ + n_, tmp, 16);
+    n_ += N - 1;
+  }
+
   void newline() {
-    if (n_ + 1 > kBufSize) flush();
+    make_room();
     buf_[n_++] = '\n';
     ++line_;
     next_line_number();
@@ -306,29 +472,22 @@ class Dumper {
   }
 
   void put_int(int64_t v) {
-    char num[24];
-    char* e = num + sizeof num;
-    char* p = e;
-    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    do {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-    if (v < 0) *--p = '-';
-    put(p, static_cast<size_t>(e - p));
+    begin();
+    make_room();
+    char* out = buf_ + n_;
+    uint64_t u = static_cast<uint64_t>(v);
+    if (v < 0) {
+      *out++ = '-';
+      u = 0 - u;
+    }
+    n_ = static_cast<size_t>(write_uint(out, u) - buf_);
   }
 
   void put_quoted(std::string_view s) {
-    bool plain = true;
-    for (unsigned char c : s) {
-      if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-        plain = false;
-        break;
-      }
-    }
     begin();
-    if (plain) {
-      if (n_ + s.size() + 2 <= kBufSize) {
+    if (plain_ascii(s)) {
+      make_room();
+      if (s.size() <= 200) {
         char* out = buf_ + n_;
         out[0] = '"';
         std::memcpy(out + 1, s.data(), s.size());
@@ -341,6 +500,22 @@ class Dumper {
       bytes("\"", 1);
       return;
     }
+    if (s.size() <= 120) {
+      // Printable ASCII, escaping only quotes and backslashes, straight
+      // into the buffer; anything else takes the general quoting.
+      make_room();
+      char* out = buf_ + n_;
+      *out++ = '"';
+      for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7f) goto general;
+        if (c == '"' || c == '\\') *out++ = '\\';
+        *out++ = static_cast<char>(c);
+      }
+      *out++ = '"';
+      n_ = static_cast<size_t>(out - buf_);
+      return;
+    }
+  general:
     scratch_.clear();
     append_quoted(scratch_, s);
     bytes(scratch_.data(), scratch_.size());
@@ -348,15 +523,40 @@ class Dumper {
 
   void put_pos(Pos p) {
     if (p == NoPos) {
-      put("-", 1);
+      put_lit("-");
       return;
     }
-    if (p != last_pos_) {
-      last_pos_ = p;
+    Position q = fset_.position(p, &line_hint_);
+    if (!q.valid() || q.Filename.empty() || q.Column == 0) {
       pos_text_.clear();
-      fset_.position(p, &line_hint_).append_to(pos_text_);
+      q.append_to(pos_text_);
+      put(pos_text_);
+      return;
     }
-    put(pos_text_);
+    // "file:line:" stays the same for every position on a line.
+    if (q.Line != pos_line_ || q.Filename.data() != pos_file_.data() || q.Filename.size() != pos_file_.size()) {
+      pos_line_ = q.Line;
+      pos_file_ = q.Filename;
+      pos_text_.clear();
+      pos_text_.append(q.Filename);
+      pos_text_.push_back(':');
+      char num[24];
+      pos_text_.append(num, write_uint(num, static_cast<uint64_t>(q.Line)));
+      pos_text_.push_back(':');
+      pos_fits_ = pos_text_.size() <= kPosPrefixMax;
+      if (pos_fits_) std::memcpy(pos_prefix_, pos_text_.data(), pos_text_.size());
+      pos_prefix_len_ = pos_text_.size();
+    }
+    begin();
+    if (!pos_fits_) {
+      bytes(pos_text_.data(), pos_text_.size());
+      put_int(q.Column);
+      return;
+    }
+    make_room();
+    char* out = buf_ + n_;
+    for (size_t k = 0; k < pos_prefix_len_; k += 32) std::memcpy(out + k, pos_prefix_ + k, 32);
+    n_ = static_cast<size_t>(write_uint(out + pos_prefix_len_, static_cast<uint64_t>(q.Column)) - buf_);
   }
 
   // ---- values ----
@@ -373,18 +573,17 @@ class Dumper {
   void value_ptr(const Node* n) {
     if (err_ != 0) return;
     if (n == nullptr) {
-      put("nil", 3);
+      put_lit("nil");
       return;
     }
-    put("*", 1);
     if (maybe_shared(n)) {
       // A record's mark holds the line where it was printed in full, plus
       // one; lines past what a mark can hold go to the seen table.
       uint32_t m = n->mark();
       if (m != 0) {
-        put("(obj @ ", 7);
+        put_lit("*(obj @ ");
         put_int(m == kInTable ? seen_.find_or_insert(n, line_) : int64_t{m} - 1);
-        put(")", 1);
+        put_lit(")");
         return;
       }
       if (line_ < kInTable - 1) {
@@ -402,8 +601,9 @@ class Dumper {
 
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
-    put(d.type_name + 1, d.type_name_len - 1u);  // value_ptr wrote the "*"
-    put(" {", 2);
+    const Slot* labels = texts_.labels(n->kind);
+    const Slot* collections = texts_.collections(n->kind);
+    put(texts_.head(n->kind));
     ++level_;
     bool first = true;
     const char* base = reinterpret_cast<const char*>(n);
@@ -429,22 +629,22 @@ class Dumper {
         newline();
         first = false;
       }
-      put(f->name, f->name_len);
-      put(": ", 2);
+      size_t i = static_cast<size_t>(f - d.fields);
+      put(labels[i]);
       // The operands of a range clause (not its body) may be shared.
       bool range_operand = n->kind == NodeKind::RangeStmt && f->kind == FieldKind::Node &&
                            f->offset != offsetof(RangeStmt, Body);
       in_range_ += range_operand;
-      field(*f, fp);
+      field(*f, fp, collections[i]);
       in_range_ -= range_operand;
       newline();
       if (err_ != 0) break;
     }
     --level_;
-    put("}", 1);
+    put_lit("}");
   }
 
-  void field(const FieldDesc& f, const char* fp) {
+  void field(const FieldDesc& f, const char* fp, const Slot& collection) {
     switch (f.kind) {
       case FieldKind::Pos:
         put_pos(*reinterpret_cast<const Pos*>(fp));
@@ -457,9 +657,9 @@ class Dumper {
         break;
       case FieldKind::Bool:
         if (*reinterpret_cast<const bool*>(fp)) {
-          put("true", 4);
+          put_lit("true");
         } else {
-          put("false", 5);
+          put_lit("false");
         }
         break;
       case FieldKind::Int:
@@ -475,55 +675,55 @@ class Dumper {
         value_ptr(*reinterpret_cast<const Node* const*>(fp));
         break;
       case FieldKind::List:
-        list(f.type_name, *reinterpret_cast<const AnyList*>(fp));
+        list(collection, *reinterpret_cast<const AnyList*>(fp));
         break;
       case FieldKind::Map:
-        map(f.type_name, *reinterpret_cast<const ObjectMap*>(fp));
+        map(collection, *reinterpret_cast<const ObjectMap*>(fp));
         break;
     }
   }
 
   /// "TYPE (len = N) {", the head of a list or map.
-  void collection_head(const char* tn, int32_t len) {
-    put(tn, std::strlen(tn));
-    put(" (len = ", 8);
+  void collection_head(const Slot& head, int32_t len) {
+    put(head);
     put_int(len);
-    put(") {", 3);
+    put_lit(") {");
   }
 
-  void list(const char* tn, const AnyList& l) {
-    collection_head(tn, l.len);
+  void list(const Slot& head, const AnyList& l) {
+    collection_head(head, l.len);
     if (l.len > 0) {
       ++level_;
       newline();
       for (int32_t i = 0; i < l.len && err_ == 0; ++i) {
         put_int(i);
-        put(": ", 2);
+        put_lit(": ");
         value_ptr(l.data[i]);
         newline();
       }
       --level_;
     }
-    put("}", 1);
+    put_lit("}");
   }
 
-  void map(const char* tn, const ObjectMap& m) {
-    collection_head(tn, m.len);
+  void map(const Slot& head, const ObjectMap& m) {
+    collection_head(head, m.len);
     if (m.len > 0) {
       ++level_;
       newline();
       for (int32_t i = 0; i < m.len && err_ == 0; ++i) {
         put_quoted(m.data[i].key);
-        put(": ", 2);
+        put_lit(": ");
         value_ptr(m.data[i].value);
         newline();
       }
       --level_;
     }
-    put("}", 1);
+    put_lit("}");
   }
 
   const FileSet& fset_;
+  const Texts& texts_;
   ChunkWriter out_;
   char* buf_;  // out_'s buffer being filled
   size_t n_ = 0;
@@ -534,14 +734,20 @@ class Dumper {
   int in_range_ = 0;  // depth of range-clause operands being printed
   AddressFilter unresolved_;
   // The line number in decimal, right-aligned before kNumEnd and followed by
-  // two blanks; digits start at num_first_.
+  // two blanks; what is written starts at num_first_, six columns at least.
   static constexpr size_t kNumEnd = 22;
-  char num_[kNumEnd + 2];
+  char num_[kNumEnd + 2 + 32];
   size_t num_first_;
-  std::string indent_;
   std::string scratch_;
-  Pos last_pos_ = NoPos;
+  // The "file:line:" of the position printed last, copied into pos_prefix_
+  // when short enough for fixed-size moves.
+  static constexpr size_t kPosPrefixMax = 192;
+  int pos_line_ = 0;
+  std::string_view pos_file_;
   std::string pos_text_;
+  char pos_prefix_[kPosPrefixMax + 32];
+  size_t pos_prefix_len_ = 0;
+  bool pos_fits_ = false;
   SeenTable seen_;
   MarkedRecords marked_;
   int line_hint_ = 0;  // line table index of the position printed last
