@@ -7,10 +7,18 @@
 
 namespace gosyntax {
 
-ChunkWriter::ChunkWriter(int fd, size_t chunk_size, int chunks)
-    : fd_(fd), size_(chunk_size), count_(chunks < 2 ? 2 : chunks > 8 ? 8 : chunks) {
-  mem_.reset(size_ * static_cast<size_t>(count_));
-  fill_ = mem_.data();
+ChunkWriter::ChunkWriter(int fd, size_t chunk_size, int producers, int chunks_each)
+    : fd_(fd), size_(chunk_size) {
+  if (producers < 1) producers = 1;
+  if (chunks_each < 2) chunks_each = 2;
+  mem_.reset(size_ * static_cast<size_t>(producers) * static_cast<size_t>(chunks_each));
+  producers_.resize(static_cast<size_t>(producers));
+  char* p = mem_.data();
+  for (Producer& pr : producers_) {
+    pr.fill = p;
+    p += size_;
+    for (int i = 1; i < chunks_each; ++i, p += size_) pr.free.push_back(p);
+  }
 }
 
 ChunkWriter::~ChunkWriter() {
@@ -24,67 +32,96 @@ ChunkWriter::~ChunkWriter() {
   }
 }
 
-void ChunkWriter::write_chunk(const char* p, size_t n) {
-  while (n > 0 && err_.load(std::memory_order_relaxed) == 0) {
+int ChunkWriter::write_all(const char* p, size_t n) {
+  while (n > 0) {
     ssize_t w = ::write(fd_, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      err_.store(errno, std::memory_order_relaxed);
-    } else if (w == 0) {
-      err_.store(EIO, std::memory_order_relaxed);
-    } else {
-      p += w;
-      n -= static_cast<size_t>(w);
+      return errno;
     }
+    if (w == 0) return EIO;
+    p += w;
+    n -= static_cast<size_t>(w);
   }
+  return 0;
+}
+
+ChunkWriter::Producer* ChunkWriter::next_locked() {
+  for (Producer& pr : producers_) {
+    if (!pr.queue.empty() && (pr.queue.front().piece == piece_ || err_ != 0)) return &pr;
+  }
+  return nullptr;
 }
 
 void ChunkWriter::writer_loop() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    cv_.wait(lock, [this] { return queued_ > 0 || done_; });
-    if (queued_ == 0) return;
-    int i = head_;
-    size_t n = queued_len_[i];
-    lock.unlock();
-    write_chunk(mem_.data() + size_ * static_cast<size_t>(i), n);
-    lock.lock();
-    head_ = (head_ + 1) % count_;
+    Producer* pr;
+    cv_.wait(lock, [&] { return (pr = next_locked()) != nullptr || done_; });
+    if (pr == nullptr) return;
+    Chunk c = pr->queue.front();
+    if (err_ == 0) {
+      // Writing goes on outside the lock; the chunk stays queued meanwhile.
+      lock.unlock();
+      int e = write_all(c.buf, c.n);
+      lock.lock();
+      if (e != 0 && err_ == 0) err_ = e;
+    }
+    pr->queue.pop_front();
+    pr->free.push_back(c.buf);
     --queued_;
+    if (c.last) ++piece_;
     cv_.notify_all();
   }
 }
 
-void ChunkWriter::submit(size_t n) {
+void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
   if (!threaded_ && !no_thread_) {
-    try {
-      thread_ = std::thread([this] { writer_loop(); });
-      threaded_ = true;
-    } catch (const std::system_error&) {
-      no_thread_ = true;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!threaded_ && !no_thread_) {
+      try {
+        thread_ = std::thread([this] { writer_loop(); });
+        threaded_ = true;
+      } catch (const std::system_error&) {
+        no_thread_ = true;
+      }
     }
   }
-  if (no_thread_) {
-    write_chunk(fill_, n);
-    return;
-  }
+  Producer& pr = producers_[static_cast<size_t>(p)];
   std::unique_lock<std::mutex> lock(mu_);
-  queued_len_[fill_index_] = n;
+  pr.queue.push_back(Chunk{piece, pr.fill, n, last});
   ++queued_;
+  if (no_thread_) {
+    // Without a writer, whoever submits writes what has become writable.
+    while (Producer* q = next_locked()) {
+      Chunk c = q->queue.front();
+      q->queue.pop_front();
+      if (err_ == 0) err_ = write_all(c.buf, c.n);
+      q->free.push_back(c.buf);
+      --queued_;
+      if (c.last) ++piece_;
+    }
+  }
   cv_.notify_all();
-  cv_.wait(lock, [this] { return queued_ < count_; });
-  fill_index_ = (fill_index_ + 1) % count_;
-  fill_ = mem_.data() + size_ * static_cast<size_t>(fill_index_);
+  cv_.wait(lock, [&] { return !pr.free.empty(); });
+  pr.fill = pr.free.back();
+  pr.free.pop_back();
+}
+
+void ChunkWriter::abandon(int err) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (err_ == 0) err_ = err;
+  }
+  cv_.notify_all();
 }
 
 int ChunkWriter::finish(size_t n) {
-  if (threaded_) {
-    std::unique_lock<std::mutex> lock(mu_);
-    cv_.wait(lock, [this] { return queued_ == 0; });
-  }
-  // Everything queued is written; the last piece needs no second thread.
-  write_chunk(fill_, n);
-  return error();
+  std::unique_lock<std::mutex> lock(mu_);
+  cv_.wait(lock, [this] { return queued_ == 0; });
+  // Everything queued is written; the last buffer needs no second thread.
+  if (err_ == 0) err_ = write_all(producers_[0].fill, n);
+  return err_;
 }
 
 }  // namespace gosyntax

@@ -1,62 +1,94 @@
-// Writing a stream of buffers to a file on a second thread.
+// Writing buffers filled by one or more threads to a file, in order, on a
+// thread of its own.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "gosyntax/arena.h"
 
 namespace gosyntax {
 
-/// Hands filled buffers to a writer thread, so that whoever fills them goes
-/// on with the next one while the kernel copies the last: the two overlap on
-/// two cores. Writes go in order, each completed across partial writes. The
-/// first failed write ends the writing: later buffers are dropped, and the
-/// file holds exactly the bytes written before it. The thread starts with
-/// the first submitted buffer; output that fits one buffer is written by
-/// finish on the calling thread.
+/// Output cut into pieces, numbered from 0, that several producers fill at
+/// once: each piece is filled by one producer, a buffer at a time, and the
+/// pieces go to the file in the order of their numbers. A second thread
+/// writes the buffers while the producers fill the next ones; a producer
+/// whose buffers are all queued waits for one to be written. Each producer
+/// takes its pieces in increasing order, and the lowest piece not yet
+/// complete must always be in the hands of a producer that goes on with it;
+/// then every producer makes progress.
+///
+/// The first failed write ends the writing: later buffers are dropped, and
+/// the file holds exactly the bytes written before it. The thread starts with
+/// the first submitted buffer; output that fits one buffer of one producer is
+/// written by finish on the calling thread.
 class ChunkWriter {
  public:
-  ChunkWriter(int fd, size_t chunk_size, int chunks = 2);
+  ChunkWriter(int fd, size_t chunk_size, int producers = 1, int chunks_each = 2);
   ChunkWriter(const ChunkWriter&) = delete;
   ChunkWriter& operator=(const ChunkWriter&) = delete;
   ~ChunkWriter();
 
-  /// The buffer to fill: chunk_size bytes.
-  char* buffer() const { return fill_; }
+  /// The buffer producer p fills: chunk_size bytes.
+  char* buffer(int p = 0) const { return producers_[static_cast<size_t>(p)].fill; }
   size_t chunk_size() const { return size_; }
 
-  /// Queues the first n bytes of buffer() and makes a free buffer current,
-  /// waiting for one when all are queued.
-  void submit(size_t n);
+  /// Queues the first n bytes of p's buffer as the next bytes of piece, the
+  /// last of that piece when last is set, and gives p a free buffer, waiting
+  /// for one when all of p's are queued.
+  void submit(size_t n, int p = 0, int64_t piece = 0, bool last = false);
 
   /// The errno of a failed write, or 0; a failure may show here late.
-  int error() const { return err_.load(std::memory_order_relaxed); }
+  int error() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return err_;
+  }
 
-  /// Writes the first n bytes of buffer() after everything queued and waits
-  /// until all is written. Returns 0 or the errno of the first failed write.
+  /// Stops the writing as a failed write with errno err would: everything
+  /// queued from now on is dropped.
+  void abandon(int err);
+
+  /// Writes the first n bytes of producer 0's buffer as the end of the
+  /// output (after everything queued) and waits until all is written. Every
+  /// other producer must have submitted all it filled. Returns 0 or the
+  /// errno of the first failed write.
   int finish(size_t n);
 
  private:
-  void write_chunk(const char* p, size_t n);
+  struct Chunk {
+    int64_t piece;
+    char* buf;
+    size_t n;
+    bool last;
+  };
+  struct Producer {
+    char* fill = nullptr;
+    std::vector<char*> free;
+    std::deque<Chunk> queue;
+  };
+
+  /// Writes n bytes at p unless a write failed before; returns the errno of
+  /// this write's failure, or 0.
+  int write_all(const char* p, size_t n);
   void writer_loop();
+  /// The queued chunk that comes next in the file, if it is queued.
+  Producer* next_locked();
 
   int fd_;
   size_t size_;
-  int count_;
   LargeArray<char> mem_;
-  char* fill_;
-  int fill_index_ = 0;
-  std::atomic<int> err_{0};
+  std::vector<Producer> producers_;
 
-  std::mutex mu_;
+  mutable std::mutex mu_;
   std::condition_variable cv_;
-  size_t queued_len_[8] = {};
-  int head_ = 0;     // next buffer to write
-  int queued_ = 0;   // buffers waiting for the writer or being written
+  int64_t piece_ = 0;  // the piece being written
+  int queued_ = 0;     // chunks queued or being written
+  int err_ = 0;
   bool done_ = false;
   bool threaded_ = false;
   bool no_thread_ = false;  // none could be started: writes happen in submit

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace gosyntax {
 namespace {
@@ -74,6 +77,75 @@ TEST(ChunkWriter, FirstFailedWriteIsReportedAndEndsTheWriting) {
 
   ChunkWriter bad(-1, 16);
   EXPECT_EQ(bad.finish(1), EBADF);
+}
+
+/// Each of two threads takes the next piece in turn and writes it through
+/// chunks of `chunk` bytes; returns the file's contents.
+std::string write_pieces(const std::vector<std::string>& pieces, size_t chunk, int* rc) {
+  char path[] = "/tmp/chunk_writer_test_XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  unlink(path);
+  {
+    ChunkWriter w(fd, chunk, 2);
+    std::atomic<size_t> next{0};
+    auto produce = [&](int p) {
+      for (size_t k; (k = next.fetch_add(1)) < pieces.size();) {
+        const std::string& s = pieces[k];
+        size_t i = 0, n = 0;
+        for (; i < s.size(); ++i) {
+          if (n == chunk) {
+            w.submit(n, p, static_cast<int64_t>(k));
+            n = 0;
+          }
+          w.buffer(p)[n++] = s[i];
+        }
+        w.submit(n, p, static_cast<int64_t>(k), true);
+      }
+    };
+    std::thread other(produce, 1);
+    produce(0);
+    other.join();
+    *rc = w.finish(0);
+  }
+  std::string out = contents(fd);
+  close(fd);
+  return out;
+}
+
+TEST(ChunkWriter, PiecesOfTwoProducersGoInTheirOrder) {
+  // Pieces of very different sizes, empty ones among them, so that one
+  // thread runs far ahead of the other.
+  std::vector<std::string> pieces;
+  std::string all;
+  for (int k = 0; k < 400; ++k) {
+    std::string s;
+    for (int i = 0; i < (k * 37) % 101 * (k % 7 == 0 ? 20 : 1); ++i) s += static_cast<char>('a' + (k + i) % 26);
+    pieces.push_back(s);
+    all += s;
+  }
+  for (size_t chunk : {size_t{1}, size_t{16}, size_t{4096}}) {
+    SCOPED_TRACE(chunk);
+    int rc = -1;
+    EXPECT_EQ(write_pieces(pieces, chunk, &rc), all);
+    EXPECT_EQ(rc, 0);
+  }
+}
+
+TEST(ChunkWriter, AbandonedWritingDropsTheRest) {
+  // A producer that gives up in the middle of a piece: the other, filling
+  // later pieces, must not wait for it.
+  int fd = open("/dev/null", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ChunkWriter w(fd, 8, 2);
+  std::thread other([&] {
+    for (int64_t k = 1; k < 50; ++k) w.submit(8, 1, k, true);
+  });
+  w.submit(8, 0, 0);
+  w.abandon(EIO);
+  other.join();
+  EXPECT_EQ(w.finish(0), EIO);
+  close(fd);
 }
 
 }  // namespace

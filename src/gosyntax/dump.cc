@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "gosyntax/arena.h"
 #include "gosyntax/chunk_writer.h"
 #include "gosyntax/quote.h"
+#include "gosyntax/stack.h"
 
 namespace gosyntax {
 namespace {
@@ -227,18 +230,24 @@ class SeenTable {
  public:
   SeenTable() = default;
 
-  /// Returns the recorded line of p, or enters p with line and returns -1.
-  int64_t find_or_insert(const void* p, int64_t line) {
+  /// Enters p, which is not in the table yet, with line.
+  void insert(const void* p, int64_t line) {
     if (keys_.size() == 0) rehash(1 << 10);
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     size_t i = slot(key);
-    while (keys_[i] != 0) {
-      if (keys_[i] == key) return lines_[i];
-      i = (i + 1) & mask_;
-    }
+    while (keys_[i] != 0) i = (i + 1) & mask_;
     keys_[i] = key;
     lines_[i] = line;
     if (++size_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
+  }
+
+  /// The line entered with p, or -1.
+  int64_t find(const void* p) const {
+    if (keys_.size() == 0) return -1;
+    uintptr_t key = reinterpret_cast<uintptr_t>(p);
+    for (size_t i = slot(key); keys_[i] != 0; i = (i + 1) & mask_) {
+      if (keys_[i] == key) return lines_[i];
+    }
     return -1;
   }
 
@@ -323,40 +332,152 @@ class MarkedRecords {
   uintptr_t prev_[2] = {0, 0};
 };
 
-class Dumper {
+/// What the passes over one tree share. The counting pass fills it; the
+/// passes that write text only read it, so that several can run at once.
+struct DumpState {
+  explicit DumpState(const FileSet& f) : fset(f) {}
+
+  const FileSet& fset;
+  // The file's unresolved identifiers, which the file lists after printing
+  // them among the declarations.
+  AddressFilter unresolved;
+  // Where each shared record is printed in full: its mark holds that line
+  // plus one; lines past what a mark can hold are kept here.
+  SeenTable seen;
+  MarkedRecords marked;
+  // The line on which each of the file's declarations begins, then the line
+  // where the list of them closes.
+  std::vector<int64_t> starts;
+};
+
+constexpr uint32_t kInTable = Node::kMarkLimit - 1;
+
+/// One pass over a tree, in the order of the dump's lines. A counting pass
+/// (kEmit false) writes nothing: it numbers the lines, marks every shared
+/// record with the line of its first appearance, where it is printed in full,
+/// and notes where the file's declarations begin. A writing pass produces
+/// the text of any run of declarations, or of the whole tree, from those
+/// notes: it changes nothing in the tree.
+template <bool kEmit>
+class Pass {
  public:
-  Dumper(int fd, const FileSet& fset)
-      : fset_(fset), texts_(texts()), out_(fd, kBufSize + kPad), buf_(out_.buffer()) {
-    std::memset(num_, ' ', sizeof num_);
-    num_[kNumEnd - 1] = '0';
-    num_first_ = kNumEnd - 6;
+  /// A counting pass, or a writing pass that fills producer's buffers of out.
+  Pass(DumpState& st, ChunkWriter* out = nullptr, int producer = 0)
+      : st_(st), texts_(texts()), out_(out), producer_(producer) {
+    if constexpr (kEmit) buf_ = out_->buffer(producer_);
+    set_line(0);
   }
 
-  int run(const Node* root) {
-    // About one shared record per 16 bytes of source, a byte or two each:
-    // room for them at once.
-    size_t guess = 1024;
-    if (root != nullptr && root->kind == NodeKind::File) {
-      if (const SourceFile* sf = fset_.file(static_cast<const File*>(root)->Package)) {
-        guess += static_cast<size_t>(sf->size()) / 8;
-      }
+  /// The whole dump of root, ending with a line feed. A counting pass over
+  /// a file notes where its declarations begin.
+  void whole(const Node* root) {
+    const File* f = pieces_of(root);
+    if (f == nullptr) {
+      value_ptr(root);
+      newline();
+      return;
     }
-    marked_.reserve(guess);
-    if (root != nullptr && root->kind == NodeKind::File) {
-      // The file lists its unresolved identifiers after printing them
-      // among the declarations.
-      const AnyList& u = *reinterpret_cast<const AnyList*>(&static_cast<const File*>(root)->Unresolved);
-      unresolved_.init(static_cast<size_t>(u.len));
-      for (int32_t i = 0; i < u.len; ++i) unresolved_.add(u.data[i]);
-    }
-    value_ptr(root);
-    newline();
-    int err = out_.finish(n_);
-    marked_.for_each([](const Node* n) { n->set_mark(0); });
-    return err;
+    head(f);
+    for (int32_t i = 0; i < f->Decls.len && err_ == 0; ++i) element(f, i);
+    tail(f);
   }
+
+  /// The file whose dump can be cut into pieces at its declarations: root,
+  /// when it is a file with some.
+  static const File* pieces_of(const Node* root) {
+    if (root == nullptr || root->kind != NodeKind::File) return nullptr;
+    const File* f = static_cast<const File*>(root);
+    return f->Decls.len > 0 ? f : nullptr;
+  }
+
+  /// The first piece of f's dump: up to the line that opens the list of
+  /// declarations.
+  void head(const File* f) {
+    const NodeDesc& d = describe(NodeKind::File);
+    set_line(0);
+    put(texts_.head(NodeKind::File));
+    level_ = 1;
+    size_t decls = decls_field(d);
+    bool first = fields(f, d, 0, decls, true);
+    if (first) newline();
+    put(texts_.labels(NodeKind::File)[decls]);
+    put(texts_.collections(NodeKind::File)[decls]);
+    put_int(f->Decls.len);
+    put_lit(") {");
+    level_ = 2;
+    newline();
+  }
+
+  /// The lines of f's declarations from up to to.
+  void elements(const File* f, int32_t from, int32_t to) {
+    set_line(st_.starts[static_cast<size_t>(from)]);
+    level_ = 2;
+    for (int32_t i = from; i < to && err_ == 0; ++i) element(f, i);
+  }
+
+  /// The last piece of f's dump: from the line that closes the list of
+  /// declarations to the end, the last line feed included.
+  void tail(const File* f) {
+    const NodeDesc& d = describe(NodeKind::File);
+    if constexpr (kEmit) set_line(st_.starts.back());
+    if constexpr (!kEmit) st_.starts.push_back(line_);
+    level_ = 1;
+    put_lit("}");
+    newline();
+    fields(f, d, decls_field(d) + 1, d.count, false);
+    level_ = 0;
+    put_lit("}");
+    newline();
+  }
+
+  /// Makes what follows part of piece number piece.
+  void begin_piece(int64_t piece) { piece_ = piece; }
+
+  /// Ends a piece: the bytes since begin_piece are queued as the whole of it.
+  void end_piece() {
+    if constexpr (kEmit) {
+      out_->submit(n_, producer_, piece_, true);
+      buf_ = out_->buffer(producer_);
+      n_ = 0;
+      err_ = out_->error();
+    }
+  }
+
+  /// Ends a dump made in one piece: writes what is left, waits until all is
+  /// written, and returns the errno of a failed write or 0.
+  int finish() { return out_->finish(n_); }
+
+  int error() const { return err_; }
+  int64_t lines() const { return line_; }
 
  private:
+  static size_t decls_field(const NodeDesc& d) {
+    size_t i = 0;
+    while (d.fields[i].offset != offsetof(File, Decls)) ++i;
+    return i;
+  }
+
+  void element(const File* f, int32_t i) {
+    if constexpr (!kEmit) st_.starts.push_back(line_);
+    put_int(i);
+    put_lit(": ");
+    value_ptr(f->Decls.data[i]);
+    newline();
+  }
+
+  /// Sets the number of the line about to begin.
+  void set_line(int64_t line) {
+    line_ = line;
+    if constexpr (kEmit) {
+      std::memset(num_, ' ', sizeof num_);
+      char text[24];
+      size_t len = static_cast<size_t>(write_uint(text, static_cast<uint64_t>(line)) - text);
+      std::memcpy(num_ + kNumEnd - len, text, len);
+      num_first_ = kNumEnd - (len > 6 ? len : 6);
+      bol_ = true;
+    }
+  }
+
   // ---- output ----
   //
   // Every short write first makes sure that the buffer is filled no further
@@ -365,10 +486,10 @@ class Dumper {
 
   /// Hands the filled buffer to the writer; a failed write stops the dump.
   void flush() {
-    out_.submit(n_);
-    buf_ = out_.buffer();
+    out_->submit(n_, producer_, piece_);
+    buf_ = out_->buffer(producer_);
     n_ = 0;
-    err_ = out_.error();
+    err_ = out_->error();
   }
 
   void make_room() {
@@ -394,7 +515,7 @@ class Dumper {
   /// Writes the prefix of a new line if the last byte was a line feed: the
   /// line number right-aligned in six columns, two blanks, the indentation.
   void begin() {
-    if (!bol_) return;
+    if (!kEmit || !bol_) return;
     bol_ = false;
     make_room();
     char* out = buf_ + n_;
@@ -434,6 +555,7 @@ class Dumper {
   }
 
   void put(const char* p, size_t len) {
+    if constexpr (!kEmit) return;
     begin();
     bytes(p, len);
   }
@@ -441,6 +563,7 @@ class Dumper {
 
   /// Appends a fixed text.
   void put(const Slot& s) {
+    if constexpr (!kEmit) return;
     begin();
     if (!s.fits) {
       bytes(s.long_text, s.long_len);
@@ -455,6 +578,7 @@ class Dumper {
   template <size_t N>
   void put_lit(const char (&lit)[N]) {
     static_assert(N <= 17);
+    if constexpr (!kEmit) return;
     begin();
     make_room();
     char tmp[16] = {};
@@ -464,6 +588,10 @@ class Dumper {
   }
 
   void newline() {
+    if constexpr (!kEmit) {
+      ++line_;
+      return;
+    }
     make_room();
     buf_[n_++] = '\n';
     ++line_;
@@ -472,6 +600,7 @@ class Dumper {
   }
 
   void put_int(int64_t v) {
+    if constexpr (!kEmit) return;
     begin();
     make_room();
     char* out = buf_ + n_;
@@ -484,6 +613,7 @@ class Dumper {
   }
 
   void put_quoted(std::string_view s) {
+    if constexpr (!kEmit) return;
     begin();
     if (plain_ascii(s)) {
       make_room();
@@ -522,11 +652,12 @@ class Dumper {
   }
 
   void put_pos(Pos p) {
+    if constexpr (!kEmit) return;
     if (p == NoPos) {
       put_lit("-");
       return;
     }
-    Position q = fset_.position(p, &line_hint_);
+    Position q = st_.fset.position(p, &line_hint_);
     if (!q.valid() || q.Filename.empty() || q.Column == 0) {
       pos_text_.clear();
       q.append_to(pos_text_);
@@ -566,10 +697,11 @@ class Dumper {
     if (n->kind != NodeKind::Ident) return false;
     const Object* obj = static_cast<const Ident*>(n)->Obj;
     return obj == nullptr || (obj->Decl_ != nullptr && obj->Decl_->kind == NodeKind::AssignStmt) ||
-           unresolved_.may_contain(n);
+           st_.unresolved.may_contain(n);
   }
 
-  /// A reference: "*" and the record, or a back-reference.
+  /// A reference: "*" and the record, or a back-reference to the line where
+  /// the record was printed in full.
   void value_ptr(const Node* n) {
     if (err_ != 0) return;
     if (n == nullptr) {
@@ -577,37 +709,45 @@ class Dumper {
       return;
     }
     if (maybe_shared(n)) {
-      // A record's mark holds the line where it was printed in full, plus
-      // one; lines past what a mark can hold go to the seen table.
       uint32_t m = n->mark();
-      if (m != 0) {
-        put_lit("*(obj @ ");
-        put_int(m == kInTable ? seen_.find_or_insert(n, line_) : int64_t{m} - 1);
-        put_lit(")");
-        return;
-      }
-      if (line_ < kInTable - 1) {
-        n->set_mark(static_cast<uint32_t>(line_ + 1));
+      if constexpr (kEmit) {
+        int64_t first = m == kInTable ? st_.seen.find(n) : int64_t{m} - 1;
+        if (first != line_) {
+          put_lit("*(obj @ ");
+          put_int(first);
+          put_lit(")");
+          return;
+        }
       } else {
-        n->set_mark(kInTable);
-        seen_.find_or_insert(n, line_);
+        if (m != 0) return;  // a back-reference, on the line of the field
+        if (line_ < kInTable - 1) {
+          n->set_mark(static_cast<uint32_t>(line_ + 1));
+        } else {
+          n->set_mark(kInTable);
+          st_.seen.insert(n, line_);
+        }
+        st_.marked.add(n);
       }
-      marked_.add(n);
     }
     record(n);
   }
 
-  static constexpr uint32_t kInTable = Node::kMarkLimit - 1;
-
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
-    const Slot* labels = texts_.labels(n->kind);
-    const Slot* collections = texts_.collections(n->kind);
     put(texts_.head(n->kind));
     ++level_;
-    bool first = true;
+    fields(n, d, 0, d.count, true);
+    --level_;
+    put_lit("}");
+  }
+
+  /// The lines of n's fields from up to to, that are present; first: the
+  /// line of the record's head is still open. Returns first as it ends.
+  bool fields(const Node* n, const NodeDesc& d, size_t from, size_t to, bool first) {
+    const Slot* labels = texts_.labels(n->kind);
+    const Slot* collections = texts_.collections(n->kind);
     const char* base = reinterpret_cast<const char*>(n);
-    for (const FieldDesc* f = d.fields, *e = d.fields + d.count; f != e; ++f) {
+    for (const FieldDesc *f = d.fields + from, *e = d.fields + to; f != e; ++f) {
       const char* fp = base + f->offset;
       switch (f->kind) {
         case FieldKind::Node:
@@ -640,8 +780,7 @@ class Dumper {
       newline();
       if (err_ != 0) break;
     }
-    --level_;
-    put_lit("}");
+    return first;
   }
 
   void field(const FieldDesc& f, const char* fp, const Slot& collection) {
@@ -722,22 +861,23 @@ class Dumper {
     put_lit("}");
   }
 
-  const FileSet& fset_;
+  DumpState& st_;
   const Texts& texts_;
-  ChunkWriter out_;
-  char* buf_;  // out_'s buffer being filled
+  ChunkWriter* out_;
+  int producer_;
+  int64_t piece_ = 0;    // the piece being filled, for a dump in pieces
+  char* buf_ = nullptr;  // the buffer being filled
   size_t n_ = 0;
   int err_ = 0;
   int64_t line_ = 0;
   bool bol_ = true;
   int64_t level_ = 0;
   int in_range_ = 0;  // depth of range-clause operands being printed
-  AddressFilter unresolved_;
   // The line number in decimal, right-aligned before kNumEnd and followed by
   // two blanks; what is written starts at num_first_, six columns at least.
   static constexpr size_t kNumEnd = 22;
   char num_[kNumEnd + 2 + 32];
-  size_t num_first_;
+  size_t num_first_ = 0;
   std::string scratch_;
   // The "file:line:" of the position printed last, copied into pos_prefix_
   // when short enough for fixed-size moves.
@@ -748,16 +888,102 @@ class Dumper {
   char pos_prefix_[kPosPrefixMax + 32];
   size_t pos_prefix_len_ = 0;
   bool pos_fits_ = false;
-  SeenTable seen_;
-  MarkedRecords marked_;
   int line_hint_ = 0;  // line table index of the position printed last
 };
+
+// A dump of this many lines or more is written by two threads, in pieces of
+// about kPieceLines lines (some 2 MB) that each thread takes in turn.
+constexpr int64_t kParallelLines = 1 << 17;
+constexpr int64_t kPieceLines = 1 << 15;
+
+int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t parallel_lines,
+                   int64_t piece_lines) {
+  DumpState st(fset);
+  // About one shared record per 16 bytes of source, a byte or two each: room
+  // for them at once.
+  size_t guess = 1024;
+  if (root != nullptr && root->kind == NodeKind::File) {
+    const File* f = static_cast<const File*>(root);
+    if (const SourceFile* sf = fset.file(f->Package)) guess += static_cast<size_t>(sf->size()) / 8;
+    st.unresolved.init(static_cast<size_t>(f->Unresolved.len));
+    for (int32_t i = 0; i < f->Unresolved.len; ++i) st.unresolved.add(f->Unresolved.data[i]);
+  }
+  st.marked.reserve(guess);
+  // The marks are cleared however the dump ends, for the next dump.
+  struct ClearMarks {
+    DumpState& st;
+    ~ClearMarks() {
+      st.marked.for_each([](const Node* n) { n->set_mark(0); });
+    }
+  } clear{st};
+
+  Pass<false> count(st);
+  count.whole(root);
+
+  const File* f = Pass<true>::pieces_of(root);
+  if (f == nullptr || count.lines() < parallel_lines) {
+    ChunkWriter out(fd, kBufSize + kPad);
+    Pass<true> w(st, &out);
+    w.whole(root);
+    return w.finish();
+  }
+
+  // Piece 0 is the file's head, then come runs of declarations, each of
+  // piece_lines lines or more where the declarations allow, and the tail.
+  std::vector<int32_t> cuts{0};
+  int32_t len = f->Decls.len;
+  for (int32_t i = 1; i < len; ++i) {
+    if (st.starts[static_cast<size_t>(i)] - st.starts[static_cast<size_t>(cuts.back())] >= piece_lines) {
+      cuts.push_back(i);
+    }
+  }
+  cuts.push_back(len);
+  int64_t pieces = static_cast<int64_t>(cuts.size()) + 1;
+
+  ChunkWriter out(fd, kBufSize + kPad, 2);
+  std::atomic<int64_t> next{0};
+  std::atomic<bool> out_of_memory{false};
+  auto produce = [&](int producer) {
+    try {
+      Pass<true> w(st, &out, producer);
+      for (;;) {
+        int64_t k = next.fetch_add(1);
+        if (k >= pieces || w.error() != 0) break;
+        w.begin_piece(k);
+        if (k == 0) {
+          w.head(f);
+        } else if (k == pieces - 1) {
+          w.tail(f);
+        } else {
+          w.elements(f, cuts[static_cast<size_t>(k - 1)], cuts[static_cast<size_t>(k)]);
+        }
+        w.end_piece();
+      }
+    } catch (const std::bad_alloc&) {
+      // The piece stays incomplete: the writing ends here, so that the
+      // other thread does not wait for it.
+      out_of_memory = true;
+      out.abandon(ENOMEM);
+    }
+  };
+  {
+    LargeStackTask helper;
+    helper.start([&] { produce(1); });
+    produce(0);
+  }
+  int err = out.finish(0);
+  if (out_of_memory) throw std::bad_alloc();
+  return err;
+}
 
 }  // namespace
 
 int dump_tree(int fd, const FileSet& fset, const Node* root) {
-  Dumper d(fd, fset);
-  return d.run(root);
+  return dump_in_pieces(fd, fset, root, kParallelLines, kPieceLines);
+}
+
+int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
+  return dump_in_pieces(fd, fset, root, 0, piece_lines);
 }
 
 }  // namespace gosyntax

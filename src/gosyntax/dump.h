@@ -3,6 +3,8 @@
 // FileSet, and a back-reference "(obj @ N)" for a record met a second time.
 #pragma once
 
+#include <cstdint>
+
 #include "gosyntax/ast.h"
 #include "gosyntax/position.h"
 
@@ -17,6 +19,13 @@ namespace gosyntax {
 /// reachable twice (objects, declarations, imports, comment groups, the
 /// file's unresolved identifiers, range operands); a hand-built tree that
 /// shares other records gets them printed in full each time.
+///
+/// A large dump is written by two threads, cut into pieces at the file's
+/// declarations; the bytes are the same as when written in one piece.
 int dump_tree(int fd, const FileSet& fset, const Node* root);
+
+/// As dump_tree, always in pieces (when root is a file with declarations)
+/// of about piece_lines lines each: for tests of the cutting.
+int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines);
 
 }  // namespace gosyntax
