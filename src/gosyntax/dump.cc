@@ -51,12 +51,25 @@ class Texts {
       const NodeDesc& d = describe(static_cast<NodeKind>(k));
       first_[k] = static_cast<uint32_t>(labels_.size());
       heads_[k] = make_slot(std::string_view(d.type_name, d.type_name_len), " {");
+      uint8_t present = 0;
+      size_t first_step = steps_.size();
       for (size_t i = 0; i < d.count; ++i) {
         const FieldDesc& f = d.fields[i];
+        bool optional = f.kind == FieldKind::Node || f.kind == FieldKind::List || f.kind == FieldKind::Map ||
+                        f.kind == FieldKind::ObjData;
+        if (optional) {
+          steps_.push_back(Step{present, static_cast<uint8_t>(i)});
+          present = 0;
+        } else {
+          ++present;
+        }
         labels_.push_back(make_slot(std::string_view(f.name, f.name_len), ": "));
         collections_.push_back(make_slot(f.type_name != nullptr ? std::string_view(f.type_name) : "", " (len = "));
       }
+      plans_[k] = Plan{nullptr, static_cast<uint8_t>(steps_.size() - first_step), present};
+      step_index_[k] = first_step;
     }
+    for (size_t k = 0; k < kinds; ++k) plans_[k].steps = steps_.data() + step_index_[k];
   }
   Slot make_slot(std::string_view a, std::string_view b) {
     Slot s{};
@@ -73,6 +86,21 @@ class Texts {
     return s;
   }
 
+  /// A field that may be absent, and how many fields that are always there
+  /// come before it.
+  struct Step {
+    uint8_t present_before;
+    uint8_t field;
+  };
+  /// The fields of a kind as the counting pass sees them: the fields that may
+  /// be absent, and how many fields are always there after the last.
+  struct Plan {
+    const Step* steps;
+    uint8_t count;
+    uint8_t present_after;
+  };
+  const Plan& plan(NodeKind k) const { return plans_[static_cast<size_t>(k)]; }
+
   const Slot& head(NodeKind k) const { return heads_[static_cast<size_t>(k)]; }
   const Slot* labels(NodeKind k) const { return labels_.data() + first_[static_cast<size_t>(k)]; }
   const Slot* collections(NodeKind k) const { return collections_.data() + first_[static_cast<size_t>(k)]; }
@@ -81,6 +109,9 @@ class Texts {
   Slot heads_[static_cast<size_t>(NodeKind::kCount)];
   uint32_t first_[static_cast<size_t>(NodeKind::kCount)];
   std::vector<Slot> labels_, collections_;
+  std::vector<Step> steps_;
+  size_t step_index_[static_cast<size_t>(NodeKind::kCount)];
+  Plan plans_[static_cast<size_t>(NodeKind::kCount)];
   std::deque<std::string> long_texts_;
 };
 
@@ -734,11 +765,55 @@ class Pass {
 
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
+    if constexpr (!kEmit) {
+      count_fields(n, d);
+      return;
+    }
     put(texts_.head(n->kind));
     ++level_;
     fields(n, d, 0, d.count, true);
     --level_;
     put_lit("}");
+  }
+
+  /// As fields(n, d, 0, d.count, true) for a counting pass, looking only at
+  /// the fields that may be absent: each present field takes a line of its
+  /// own after the lines of its value.
+  void count_fields(const Node* n, const NodeDesc& d) {
+    const Texts::Plan& plan = texts_.plan(n->kind);
+    const char* base = reinterpret_cast<const char*>(n);
+    bool first = true;
+    for (const Texts::Step *s = plan.steps, *e = plan.steps + plan.count; s != e; ++s) {
+      if (s->present_before != 0) {
+        line_ += s->present_before + first;
+        first = false;
+      }
+      const FieldDesc& f = d.fields[s->field];
+      const char* fp = base + f.offset;
+      switch (f.kind) {
+        case FieldKind::Node:
+          if (*reinterpret_cast<const Node* const*>(fp) == nullptr) continue;
+          break;
+        case FieldKind::List:
+          if (!reinterpret_cast<const AnyList*>(fp)->nonnil) continue;
+          break;
+        case FieldKind::Map:
+          if (!reinterpret_cast<const ObjectMap*>(fp)->nonnil) continue;
+          break;
+        default:  // ObjData
+          if (!reinterpret_cast<const ObjData*>(fp)->present) continue;
+          break;
+      }
+      line_ += first;
+      first = false;
+      bool range_operand = n->kind == NodeKind::RangeStmt && f.kind == FieldKind::Node &&
+                           f.offset != offsetof(RangeStmt, Body);
+      in_range_ += range_operand;
+      field(f, fp, texts_.collections(n->kind)[s->field]);
+      in_range_ -= range_operand;
+      ++line_;
+    }
+    if (plan.present_after != 0) line_ += plan.present_after + first;
   }
 
   /// The lines of n's fields from up to to, that are present; first: the
