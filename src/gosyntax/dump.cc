@@ -776,6 +776,32 @@ class Pass {
     put_lit("}");
   }
 
+  /// Whether a field that may be absent is.
+  static bool absent(const FieldDesc& f, const char* fp) {
+    switch (f.kind) {
+      case FieldKind::Node:
+        return *reinterpret_cast<const Node* const*>(fp) == nullptr;
+      case FieldKind::List:
+        return !reinterpret_cast<const AnyList*>(fp)->nonnil;
+      case FieldKind::Map:
+        return !reinterpret_cast<const ObjectMap*>(fp)->nonnil;
+      case FieldKind::ObjData:
+        return !reinterpret_cast<const ObjData*>(fp)->present;
+      default:
+        return false;
+    }
+  }
+
+  /// The value of n's field f.
+  void field_of(const Node* n, const FieldDesc& f, const char* fp, const Slot& collection) {
+    // The operands of a range clause (not its body) may be shared.
+    bool range_operand =
+        n->kind == NodeKind::RangeStmt && f.kind == FieldKind::Node && f.offset != offsetof(RangeStmt, Body);
+    in_range_ += range_operand;
+    field(f, fp, collection);
+    in_range_ -= range_operand;
+  }
+
   /// As fields(n, d, 0, d.count, true) for a counting pass, looking only at
   /// the fields that may be absent: each present field takes a line of its
   /// own after the lines of its value.
@@ -790,27 +816,10 @@ class Pass {
       }
       const FieldDesc& f = d.fields[s->field];
       const char* fp = base + f.offset;
-      switch (f.kind) {
-        case FieldKind::Node:
-          if (*reinterpret_cast<const Node* const*>(fp) == nullptr) continue;
-          break;
-        case FieldKind::List:
-          if (!reinterpret_cast<const AnyList*>(fp)->nonnil) continue;
-          break;
-        case FieldKind::Map:
-          if (!reinterpret_cast<const ObjectMap*>(fp)->nonnil) continue;
-          break;
-        default:  // ObjData
-          if (!reinterpret_cast<const ObjData*>(fp)->present) continue;
-          break;
-      }
+      if (absent(f, fp)) continue;
       line_ += first;
       first = false;
-      bool range_operand = n->kind == NodeKind::RangeStmt && f.kind == FieldKind::Node &&
-                           f.offset != offsetof(RangeStmt, Body);
-      in_range_ += range_operand;
-      field(f, fp, texts_.collections(n->kind)[s->field]);
-      in_range_ -= range_operand;
+      field_of(n, f, fp, texts_.collections(n->kind)[s->field]);
       ++line_;
     }
     if (plan.present_after != 0) line_ += plan.present_after + first;
@@ -824,34 +833,14 @@ class Pass {
     const char* base = reinterpret_cast<const char*>(n);
     for (const FieldDesc *f = d.fields + from, *e = d.fields + to; f != e; ++f) {
       const char* fp = base + f->offset;
-      switch (f->kind) {
-        case FieldKind::Node:
-          if (*reinterpret_cast<const Node* const*>(fp) == nullptr) continue;
-          break;
-        case FieldKind::List:
-          if (!reinterpret_cast<const AnyList*>(fp)->nonnil) continue;
-          break;
-        case FieldKind::Map:
-          if (!reinterpret_cast<const ObjectMap*>(fp)->nonnil) continue;
-          break;
-        case FieldKind::ObjData:
-          if (!reinterpret_cast<const ObjData*>(fp)->present) continue;
-          break;
-        default:
-          break;
-      }
+      if (absent(*f, fp)) continue;
       if (first) {
         newline();
         first = false;
       }
       size_t i = static_cast<size_t>(f - d.fields);
       put(labels[i]);
-      // The operands of a range clause (not its body) may be shared.
-      bool range_operand = n->kind == NodeKind::RangeStmt && f->kind == FieldKind::Node &&
-                           f->offset != offsetof(RangeStmt, Body);
-      in_range_ += range_operand;
-      field(*f, fp, collections[i]);
-      in_range_ -= range_operand;
+      field_of(n, *f, fp, collections[i]);
       newline();
       if (err_ != 0) break;
     }
