@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -376,12 +378,62 @@ struct DumpState {
   // plus one; lines past what a mark can hold are kept here.
   SeenTable seen;
   MarkedRecords marked;
-  // The line on which each of the file's declarations begins, then the line
-  // where the list of them closes.
-  std::vector<int64_t> starts;
 };
 
 constexpr uint32_t kInTable = Node::kMarkLimit - 1;
+
+/// A piece of a file's dump: its head (up to the line that opens the list of
+/// declarations), a run of declarations, or its tail.
+struct Piece {
+  enum Kind : uint8_t { Head, Decls, Tail } kind;
+  int32_t from, to;  // the declarations of a run
+  int64_t line;      // the number of its first line
+};
+
+/// The pieces that the counting pass has gone past, for the threads that
+/// write them: a piece can be written as soon as the count has gone past
+/// it, since every record it shows was met there or before.
+class Board {
+ public:
+  explicit Board(int64_t piece_lines) : piece_lines_(piece_lines) {}
+
+  int64_t piece_lines() const { return piece_lines_; }
+
+  /// Adds the next piece, whose lines end before line end.
+  void publish(const Piece& p, int64_t end) {
+    std::lock_guard<std::mutex> lock(mu_);
+    // A writing pass looks records up in the seen table only on lines past
+    // what a mark holds; that table is read once the count is complete.
+    if (end >= kInTable - 1) held_ = true;
+    (held_ ? pending_ : ready_).push_back(p);
+    if (!held_) cv_.notify_all();
+  }
+
+  /// The count is over (failed: it stopped half-way).
+  void close(bool failed) {
+    std::lock_guard<std::mutex> lock(mu_);
+    ready_.insert(ready_.end(), pending_.begin(), pending_.end());
+    closed_ = true;
+    failed_ = failed;
+    cv_.notify_all();
+  }
+
+  /// Waits for piece k; false when there is none.
+  bool get(int64_t k, Piece* p) {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [&] { return k < static_cast<int64_t>(ready_.size()) || closed_; });
+    if (k >= static_cast<int64_t>(ready_.size()) || failed_) return false;
+    *p = ready_[static_cast<size_t>(k)];
+    return true;
+  }
+
+ private:
+  int64_t piece_lines_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<Piece> ready_, pending_;
+  bool held_ = false, closed_ = false, failed_ = false;
+};
 
 /// One pass over a tree, in the order of the dump's lines. A counting pass
 /// (kEmit false) writes nothing: it numbers the lines, marks every shared
@@ -392,15 +444,16 @@ constexpr uint32_t kInTable = Node::kMarkLimit - 1;
 template <bool kEmit>
 class Pass {
  public:
-  /// A counting pass, or a writing pass that fills producer's buffers of out.
-  Pass(DumpState& st, ChunkWriter* out = nullptr, int producer = 0)
-      : st_(st), texts_(texts()), out_(out), producer_(producer) {
+  /// A writing pass that fills producer's buffers of out, or a counting pass
+  /// (out is null) that publishes pieces on board, when there is one.
+  Pass(DumpState& st, ChunkWriter* out, int producer = 0, Board* board = nullptr)
+      : st_(st), texts_(texts()), out_(out), producer_(producer), board_(board) {
     if constexpr (kEmit) buf_ = out_->buffer(producer_);
     set_line(0);
   }
 
-  /// The whole dump of root, ending with a line feed. A counting pass over
-  /// a file notes where its declarations begin.
+  /// The whole dump of root, ending with a line feed. A counting pass
+  /// publishes the pieces of a file as it goes past them.
   void whole(const Node* root) {
     const File* f = pieces_of(root);
     if (f == nullptr) {
@@ -409,8 +462,36 @@ class Pass {
       return;
     }
     head(f);
-    for (int32_t i = 0; i < f->Decls.len && err_ == 0; ++i) element(f, i);
-    tail(f);
+    publish(Piece{Piece::Head, 0, 0, 0});
+    int32_t from = 0;
+    int64_t from_line = line_;
+    for (int32_t i = 0; i < f->Decls.len && err_ == 0; ++i) {
+      if (board_ != nullptr && i > from && line_ - from_line >= board_->piece_lines()) {
+        publish(Piece{Piece::Decls, from, i, from_line});
+        from = i;
+        from_line = line_;
+      }
+      element(f, i);
+    }
+    publish(Piece{Piece::Decls, from, f->Decls.len, from_line});
+    int64_t tail_line = line_;
+    tail(f, tail_line);
+    publish(Piece{Piece::Tail, 0, 0, tail_line});
+  }
+
+  /// Writes piece p of f.
+  void write(const File* f, const Piece& p) {
+    switch (p.kind) {
+      case Piece::Head:
+        head(f);
+        break;
+      case Piece::Decls:
+        elements(f, p.from, p.to, p.line);
+        break;
+      case Piece::Tail:
+        tail(f, p.line);
+        break;
+    }
   }
 
   /// The file whose dump can be cut into pieces at its declarations: root,
@@ -439,19 +520,18 @@ class Pass {
     newline();
   }
 
-  /// The lines of f's declarations from up to to.
-  void elements(const File* f, int32_t from, int32_t to) {
-    set_line(st_.starts[static_cast<size_t>(from)]);
+  /// The lines of f's declarations from up to to, the first being line.
+  void elements(const File* f, int32_t from, int32_t to, int64_t line) {
+    set_line(line);
     level_ = 2;
     for (int32_t i = from; i < to && err_ == 0; ++i) element(f, i);
   }
 
   /// The last piece of f's dump: from the line that closes the list of
   /// declarations to the end, the last line feed included.
-  void tail(const File* f) {
+  void tail(const File* f, int64_t line) {
     const NodeDesc& d = describe(NodeKind::File);
-    if constexpr (kEmit) set_line(st_.starts.back());
-    if constexpr (!kEmit) st_.starts.push_back(line_);
+    set_line(line);
     level_ = 1;
     put_lit("}");
     newline();
@@ -488,8 +568,14 @@ class Pass {
     return i;
   }
 
+  /// Publishes a piece that the count has gone past.
+  void publish(const Piece& p) {
+    if constexpr (!kEmit) {
+      if (board_ != nullptr) board_->publish(p, line_);
+    }
+  }
+
   void element(const File* f, int32_t i) {
-    if constexpr (!kEmit) st_.starts.push_back(line_);
     put_int(i);
     put_lit(": ");
     value_ptr(f->Decls.data[i]);
@@ -929,6 +1015,7 @@ class Pass {
   const Texts& texts_;
   ChunkWriter* out_;
   int producer_;
+  Board* board_;
   int64_t piece_ = 0;    // the piece being filled, for a dump in pieces
   char* buf_ = nullptr;  // the buffer being filled
   size_t n_ = 0;
@@ -955,20 +1042,23 @@ class Pass {
   int line_hint_ = 0;  // line table index of the position printed last
 };
 
-// A dump of this many lines or more is written by two threads, in pieces of
-// about kPieceLines lines (some 2 MB) that each thread takes in turn.
-constexpr int64_t kParallelLines = 1 << 17;
+// The dump of a file of this many bytes or more is written by two threads,
+// in pieces of about kPieceLines lines (some 2 MB) that each thread takes in
+// turn; below it, one thread is faster.
+constexpr int64_t kParallelSource = 256 << 10;
 constexpr int64_t kPieceLines = 1 << 15;
 
-int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t parallel_lines,
-                   int64_t piece_lines) {
+int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel, int64_t piece_lines) {
   DumpState st(fset);
   // About one shared record per 16 bytes of source, a byte or two each: room
   // for them at once.
   size_t guess = 1024;
   if (root != nullptr && root->kind == NodeKind::File) {
     const File* f = static_cast<const File*>(root);
-    if (const SourceFile* sf = fset.file(f->Package)) guess += static_cast<size_t>(sf->size()) / 8;
+    if (const SourceFile* sf = fset.file(f->Package)) {
+      guess += static_cast<size_t>(sf->size()) / 8;
+      if (piece_lines == 0) parallel = sf->size() >= kParallelSource;
+    }
     st.unresolved.init(static_cast<size_t>(f->Unresolved.len));
     for (int32_t i = 0; i < f->Unresolved.len; ++i) st.unresolved.add(f->Unresolved.data[i]);
   }
@@ -981,59 +1071,53 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t parall
     }
   } clear{st};
 
-  Pass<false> count(st);
-  count.whole(root);
-
   const File* f = Pass<true>::pieces_of(root);
-  if (f == nullptr || count.lines() < parallel_lines) {
+  if (f == nullptr || !parallel) {
+    Pass<false>(st, nullptr).whole(root);
     ChunkWriter out(fd, kBufSize + kPad);
     Pass<true> w(st, &out);
     w.whole(root);
     return w.finish();
   }
 
-  // Piece 0 is the file's head, then come runs of declarations, each of
-  // piece_lines lines or more where the declarations allow, and the tail.
-  std::vector<int32_t> cuts{0};
-  int32_t len = f->Decls.len;
-  for (int32_t i = 1; i < len; ++i) {
-    if (st.starts[static_cast<size_t>(i)] - st.starts[static_cast<size_t>(cuts.back())] >= piece_lines) {
-      cuts.push_back(i);
-    }
-  }
-  cuts.push_back(len);
-  int64_t pieces = static_cast<int64_t>(cuts.size()) + 1;
-
+  // One thread counts and then writes; the other writes the pieces the
+  // count has gone past from the start.
+  Board board(piece_lines > 0 ? piece_lines : kPieceLines);
   ChunkWriter out(fd, kBufSize + kPad, 2);
   std::atomic<int64_t> next{0};
   std::atomic<bool> out_of_memory{false};
-  auto produce = [&](int producer) {
-    try {
-      Pass<true> w(st, &out, producer);
-      for (;;) {
-        int64_t k = next.fetch_add(1);
-        if (k >= pieces || w.error() != 0) break;
-        w.begin_piece(k);
-        if (k == 0) {
-          w.head(f);
-        } else if (k == pieces - 1) {
-          w.tail(f);
-        } else {
-          w.elements(f, cuts[static_cast<size_t>(k - 1)], cuts[static_cast<size_t>(k)]);
-        }
-        w.end_piece();
-      }
-    } catch (const std::bad_alloc&) {
-      // The piece stays incomplete: the writing ends here, so that the
-      // other thread does not wait for it.
-      out_of_memory = true;
-      out.abandon(ENOMEM);
+  auto write_pieces = [&](int producer) {
+    Pass<true> w(st, &out, producer);
+    Piece p;
+    for (int64_t k; out.error() == 0 && board.get(k = next.fetch_add(1), &p);) {
+      w.begin_piece(k);
+      w.write(f, p);
+      w.end_piece();
     }
   };
+  // After a failure the writing ends, so that no thread waits for a piece
+  // that stays incomplete.
+  auto failed = [&] {
+    out_of_memory = true;
+    out.abandon(ENOMEM);
+  };
   {
-    LargeStackTask helper;
-    helper.start([&] { produce(1); });
-    produce(0);
+    LargeStackTask counter;
+    counter.start([&] {
+      try {
+        Pass<false>(st, nullptr, 0, &board).whole(root);
+        board.close(false);
+        write_pieces(1);
+      } catch (const std::bad_alloc&) {
+        board.close(true);
+        failed();
+      }
+    });
+    try {
+      write_pieces(0);
+    } catch (const std::bad_alloc&) {
+      failed();
+    }
   }
   int err = out.finish(0);
   if (out_of_memory) throw std::bad_alloc();
@@ -1042,12 +1126,10 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t parall
 
 }  // namespace
 
-int dump_tree(int fd, const FileSet& fset, const Node* root) {
-  return dump_in_pieces(fd, fset, root, kParallelLines, kPieceLines);
-}
+int dump_tree(int fd, const FileSet& fset, const Node* root) { return dump_in_pieces(fd, fset, root, false, 0); }
 
 int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
-  return dump_in_pieces(fd, fset, root, 0, piece_lines);
+  return dump_in_pieces(fd, fset, root, true, piece_lines < 1 ? 1 : piece_lines);
 }
 
 }  // namespace gosyntax
