@@ -76,19 +76,16 @@ void ChunkWriter::writer_loop() {
 }
 
 void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
-  if (!threaded_ && !no_thread_) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!threaded_ && !no_thread_) {
-      try {
-        thread_ = std::thread([this] { writer_loop(); });
-        threaded_ = true;
-      } catch (const std::system_error&) {
-        no_thread_ = true;
-      }
-    }
-  }
   Producer& pr = producers_[static_cast<size_t>(p)];
   std::unique_lock<std::mutex> lock(mu_);
+  if (!threaded_ && !no_thread_) {
+    try {
+      thread_ = std::thread([this] { writer_loop(); });
+      threaded_ = true;
+    } catch (const std::system_error&) {
+      no_thread_ = true;
+    }
+  }
   pr.queue.push_back(Chunk{piece, pr.fill, n, last});
   ++queued_;
   if (no_thread_) {
