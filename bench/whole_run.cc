@@ -1,7 +1,7 @@
 // A whole run of stubsmith against the floor under it: the time to replace
 // /tmp/ast with as many bytes as the run's dump holds, in one write.
 //
-//     run_bench PROJECT [--runs N] [--program PATH]
+//     run_bench PROJECT [--runs N] [--program PATH] [--floor-script PATH]
 //
 // PROJECT is laid out as mkproject.py makes it (api/server.go, impl/); the
 // run is the benchmark command line, writing PROJECT/impl/zz_stubs.go. After
@@ -10,7 +10,11 @@
 // see the same load. The floor opens /tmp/ast with truncation, writes the
 // bytes from a buffer touched beforehand and closes it, timed in-process.
 // Prints the medians, their ratio and the run's peak resident memory (from
-// three runs made first, before the floor's buffer exists).
+// three runs made first, before the floor's buffer exists). Each round also
+// runs the floor as ../shared/bench/write_floor.py measures it, when the
+// script is there or named by --floor-script, and prints that median and
+// ratio too. The script times itself; it runs three writes a round and its
+// median is taken, since its first write also faults in its buffer's pages.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -90,15 +94,35 @@ double write_floor(const std::vector<char>& data) {
   return now_ms() - t;
 }
 
+/// The median of three writes of write_floor.py for bytes bytes, in ms.
+double script_floor(const std::string& script, long long bytes) {
+  std::string cmd = "python3 '" + script + "' " + kAst + " " + std::to_string(bytes) + " --runs 3";
+  FILE* p = popen(cmd.c_str(), "r");
+  char line[256] = {};
+  double ms = -1;
+  if (p != nullptr) {
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+      const char* m = std::strstr(line, "median ");
+      if (m != nullptr) ms = std::atof(m + 7);
+    }
+    pclose(p);
+  }
+  if (ms < 0) {
+    std::fprintf(stderr, "run_bench: %s gave no median\n", script.c_str());
+    std::exit(1);
+  }
+  return ms;
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: run_bench PROJECT [--runs N] [--program PATH]\n");
+  std::fprintf(stderr, "usage: run_bench PROJECT [--runs N] [--program PATH] [--floor-script PATH]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string project, program = STUBSMITH_BIN;
+  std::string project, program = STUBSMITH_BIN, script = STUBSMITH_FLOOR_SCRIPT;
   int runs = 11;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -106,6 +130,8 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     } else if (a == "--program" && i + 1 < argc) {
       program = argv[++i];
+    } else if (a == "--floor-script" && i + 1 < argc) {
+      script = argv[++i];
     } else if (!a.empty() && a[0] != '-' && project.empty()) {
       project = a;
     } else {
@@ -113,6 +139,7 @@ int main(int argc, char** argv) {
     }
   }
   if (project.empty() || runs < 1) return usage();
+  if (access(script.c_str(), R_OK) != 0) script.clear();
 
   // The benchmark overwrites /tmp/ast: only a file of our own, or none.
   struct stat st;
@@ -138,10 +165,11 @@ int main(int argc, char** argv) {
   std::memset(zeros.data(), 0, zeros.size());
   write_floor(zeros);
 
-  std::vector<double> run_ms, floor_ms;
+  std::vector<double> run_ms, floor_ms, script_ms;
   for (int i = 0; i < runs; ++i) {
     run_ms.push_back(run_program(args, &kb));
     floor_ms.push_back(write_floor(zeros));
+    if (!script.empty()) script_ms.push_back(script_floor(script, static_cast<long long>(zeros.size())));
   }
   // Leave the program's dump behind, not the floor's zeros.
   run_program(args, &kb);
@@ -152,6 +180,10 @@ int main(int argc, char** argv) {
   std::printf("run   median %7.1f ms (min %.1f)\n", run, *std::min_element(run_ms.begin(), run_ms.end()));
   std::printf("floor median %7.1f ms (min %.1f)\n", floor,
               *std::min_element(floor_ms.begin(), floor_ms.end()));
+  if (!script.empty()) {
+    std::printf("write_floor.py median %7.1f ms (min %.1f), ratio %.2f\n", median(script_ms),
+                *std::min_element(script_ms.begin(), script_ms.end()), run / median(script_ms));
+  }
   std::printf("ratio %.2f, peak memory %.1f MB\n", run / floor, peak_kb / 1024.0);
   return 0;
 }
