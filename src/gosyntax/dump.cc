@@ -13,6 +13,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -774,7 +775,15 @@ class Pass {
       put_lit("-");
       return;
     }
-    Position q = st_.fset.position(p, &line_hint_);
+    if (p >= span_lo_ && p < span_hi_) {
+      // On the line of the position printed last, in a file without line
+      // directives: only the column differs.
+      put_prefixed_column(static_cast<uint64_t>(p - span_lo_) + 1);
+      return;
+    }
+    span_lo_ = span_hi_ = 0;
+    const SourceFile* sf = st_.fset.file(p);
+    Position q = sf == nullptr ? Position{} : sf->position(p, &line_hint_);
     if (!q.valid() || q.Filename.empty() || q.Column == 0) {
       pos_text_.clear();
       q.append_to(pos_text_);
@@ -795,16 +804,22 @@ class Pass {
       if (pos_fits_) std::memcpy(pos_prefix_, pos_text_.data(), pos_text_.size());
       pos_prefix_len_ = pos_text_.size();
     }
+    if (!sf->has_line_directives()) std::tie(span_lo_, span_hi_) = sf->line_span(q.Line);
+    put_prefixed_column(static_cast<uint64_t>(q.Column));
+  }
+
+  /// The "file:line:" of the position printed last, then column.
+  void put_prefixed_column(uint64_t column) {
     begin();
     if (!pos_fits_) {
       bytes(pos_text_.data(), pos_text_.size());
-      put_int(q.Column);
+      put_int(static_cast<int64_t>(column));
       return;
     }
     make_room();
     char* out = buf_ + n_;
     for (size_t k = 0; k < pos_prefix_len_; k += 32) std::memcpy(out + k, pos_prefix_ + k, 32);
-    n_ = static_cast<size_t>(write_uint(out + pos_prefix_len_, static_cast<uint64_t>(q.Column)) - buf_);
+    n_ = static_cast<size_t>(write_uint(out + pos_prefix_len_, column) - buf_);
   }
 
   // ---- values ----
@@ -1039,6 +1054,8 @@ class Pass {
   char pos_prefix_[kPosPrefixMax + 32];
   size_t pos_prefix_len_ = 0;
   bool pos_fits_ = false;
+  // The positions of that line, when it has no line directive: [lo, hi).
+  Pos span_lo_ = 0, span_hi_ = 0;
   int line_hint_ = 0;  // line table index of the position printed last
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gosyntax/token.h"
@@ -55,6 +56,14 @@ class SourceFile {
   Position position(Pos p, int* hint) const;
 
   int line_count() const { return static_cast<int>(lines_.size()); }
+  bool has_line_directives() const { return !infos_.empty(); }
+  /// The positions of the first byte of line (1-based) and of the first
+  /// byte past it: the next line's start, or one past the end of the file.
+  std::pair<Pos, Pos> line_span(int line) const {
+    size_t i = static_cast<size_t>(line - 1);
+    int64_t end = i + 1 < lines_.size() ? lines_[i + 1] : size_ + 1;
+    return {base_ + static_cast<Pos>(lines_[i]), base_ + static_cast<Pos>(end)};
+  }
 
  private:
   struct LineInfo {
