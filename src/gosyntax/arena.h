@@ -41,6 +41,40 @@ inline void unmap_large(void* p, size_t mapped) {
   if (p != nullptr) munmap(p, mapped);
 }
 
+/// Below this many bytes a buffer is left to fault its pages in one by one.
+inline constexpr size_t kPrefaultFrom = size_t{64} << 10;
+
+/// Has the kernel provide the pages of [p, p + bytes) now, in one call: a
+/// buffer about to be filled then takes no page fault per page, each of
+/// which costs tens of microseconds on a virtual machine. Only the whole
+/// pages inside the range are touched; on a kernel without the call,
+/// nothing happens.
+inline void prefault(const void* p, size_t bytes) {
+  if (bytes < kPrefaultFrom) return;
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = 4096;
+  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
+/// Appends x to v. When v is full, its elements move to a buffer of twice
+/// the size whose pages are faulted in at once (see prefault) before they
+/// are written.
+template <class T>
+void append_prefaulted(std::vector<T>& v, const T& x) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (v.size() == v.capacity() && v.capacity() * sizeof(T) >= kPrefaultFrom / 2) {
+    std::vector<T> bigger;
+    bigger.reserve(2 * v.capacity());
+    prefault(bigger.data(), bigger.capacity() * sizeof(T));
+    bigger.insert(bigger.end(), v.begin(), v.end());
+    v.swap(bigger);
+  }
+  v.push_back(x);
+}
+
 /// A zero-filled array of trivial values that owns its memory; large ones
 /// come from map_large.
 template <class T>

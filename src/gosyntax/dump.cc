@@ -25,13 +25,15 @@
 namespace gosyntax {
 namespace {
 
-// Output goes out in chunks of about this size, written on a second thread
-// while the next one is filled.
-constexpr size_t kBufSize = 1 << 20;
+// Output goes out in buffers of kChunk bytes, written on a second thread
+// while the next one is filled; whole megabytes, so that the buffers fill
+// their huge pages.
+constexpr size_t kChunk = 1 << 20;
 // Room past kBufSize in each buffer. Short texts are copied with fixed-size
 // moves that may store up to 256 bytes beyond the end of what they add, and
 // they start anywhere up to kBufSize; the buffer is handed over past that.
 constexpr size_t kPad = 512;
+constexpr size_t kBufSize = kChunk - kPad;
 
 /// A short text kept in a block of fixed size, so that it is copied with a
 /// few moves of constant size instead of a call.
@@ -1091,7 +1093,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel,
   const File* f = Pass<true>::pieces_of(root);
   if (f == nullptr || !parallel) {
     Pass<false>(st, nullptr).whole(root);
-    ChunkWriter out(fd, kBufSize + kPad);
+    ChunkWriter out(fd, kChunk);
     Pass<true> w(st, &out);
     w.whole(root);
     return w.finish();
@@ -1100,7 +1102,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel,
   // One thread counts and then writes; the other writes the pieces the
   // count has gone past from the start.
   Board board(piece_lines > 0 ? piece_lines : kPieceLines);
-  ChunkWriter out(fd, kBufSize + kPad, 2);
+  ChunkWriter out(fd, kChunk, 2);
   std::atomic<int64_t> next{0};
   std::atomic<bool> out_of_memory{false};
   auto write_pieces = [&](int producer) {

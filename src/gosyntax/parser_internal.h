@@ -99,7 +99,7 @@ class Parser {
 
   // ---- Lists ----
   size_t mark() const { return scratch_.size(); }
-  void push(Node* n) { scratch_.push_back(n); }
+  void push(Node* n) { append_prefaulted(scratch_, n); }
   template <class E>
   List<E> finish(size_t m) {
     List<E> l;
