@@ -106,7 +106,10 @@ void findModule(std::string_view package) {
       std::string module = modulePath(text);
       if (module.empty()) FATAL(quote(gomod) + ": no module directive");
       importPath = module;
-      if (declDir != dir) importPath += "/" + declDir.substr(dir == "/" ? 1 : dir.size() + 1);
+      if (declDir != dir) {
+        importPath += '/';
+        importPath += declDir.substr(dir == "/" ? 1 : dir.size() + 1);
+      }
       qualifier = package;
       return;
     }
