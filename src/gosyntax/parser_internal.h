@@ -279,7 +279,7 @@ class Parser {
   int lit_nest_ = 0;
 
   std::vector<Node*> imports_;
-  std::vector<Node*> scratch_;
+  HugeVector<Node*> scratch_;
   Node* paren_memo_ = nullptr;
   Node* paren_memo_inner_ = nullptr;
 };

@@ -15,14 +15,14 @@ void append_int(std::string& out, int64_t v) {
 }
 
 // Index of the last element <= x, or -1.
-template <class T, class Key>
-int search(const std::vector<T>& v, int64_t x, Key key) {
+template <class T, class A, class Key>
+int search(const std::vector<T, A>& v, int64_t x, Key key) {
   auto it = std::upper_bound(v.begin(), v.end(), x,
                              [&key](int64_t a, const T& b) { return a < key(b); });
   return static_cast<int>(it - v.begin()) - 1;
 }
 
-int search(const std::vector<int64_t>& v, int64_t x) {
+int search(const HugeVector<int64_t>& v, int64_t x) {
   return static_cast<int>(std::upper_bound(v.begin(), v.end(), x) - v.begin()) - 1;
 }
 

@@ -77,7 +77,7 @@ class SourceFile {
   std::string name_;
   Pos base_;
   int64_t size_;
-  std::vector<int64_t> lines_;
+  HugeVector<int64_t> lines_;
   std::vector<LineInfo> infos_;
   std::deque<std::string> names_;  // storage for directive file names
 };

@@ -631,7 +631,7 @@ class Resolver {
   std::vector<Object*> pkg_order_;  // file scope, in order of declaration
   std::vector<Ident*> targets_;     // branch labels waiting for their function's end
   std::vector<size_t> targets_start_;
-  std::vector<Unresolved> unresolved_;
+  HugeVector<Unresolved> unresolved_;
   bool collected_any_ = false;
 };
 
