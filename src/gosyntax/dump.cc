@@ -52,6 +52,11 @@ class Texts {
  public:
   Texts() {
     size_t kinds = static_cast<size_t>(NodeKind::kCount);
+    size_t fields = 0;
+    for (size_t k = 0; k < kinds; ++k) fields += describe(static_cast<NodeKind>(k)).count;
+    labels_.reserve(fields);
+    collections_.reserve(fields);
+    steps_.reserve(fields);
     for (size_t k = 0; k < kinds; ++k) {
       const NodeDesc& d = describe(static_cast<NodeKind>(k));
       first_[k] = static_cast<uint32_t>(labels_.size());
