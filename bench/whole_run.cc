@@ -10,10 +10,10 @@
 // see the same load. The floor opens /tmp/ast with truncation, writes the
 // bytes from a buffer touched beforehand and closes it, timed in-process.
 // Prints the medians, their ratio and the run's peak resident memory (from
-// three runs made first, before the floor's buffer exists). Each round also
-// runs the floor as ../shared/bench/write_floor.py measures it, when the
-// script is there or named by --floor-script, and prints that median and
-// ratio too. The script times itself; it runs three writes a round and its
+// three runs made first, before the floor's buffer exists). With
+// --floor-script PATH (../shared/bench/write_floor.py), each round also runs
+// the floor as that script measures it, and that median and ratio are
+// printed too. The script times itself; it runs three writes a round and its
 // median is taken, since its first write also faults in its buffer's pages.
 #include <fcntl.h>
 #include <spawn.h>
@@ -122,7 +122,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string project, program = STUBSMITH_BIN, script = STUBSMITH_FLOOR_SCRIPT;
+  std::string project, program = STUBSMITH_BIN, script;
   int runs = 11;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -139,7 +139,10 @@ int main(int argc, char** argv) {
     }
   }
   if (project.empty() || runs < 1) return usage();
-  if (access(script.c_str(), R_OK) != 0) script.clear();
+  if (!script.empty() && access(script.c_str(), R_OK) != 0) {
+    std::perror(script.c_str());
+    return 1;
+  }
 
   // The benchmark overwrites /tmp/ast: only a file of our own, or none.
   struct stat st;
