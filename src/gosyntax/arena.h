@@ -41,47 +41,6 @@ inline void unmap_large(void* p, size_t mapped) {
   if (p != nullptr) munmap(p, mapped);
 }
 
-/// From this size on, the buffers of growing vectors are mapped on huge
-/// pages (rounded up to whole ones): each small page of a buffer costs a page
-/// fault on first touch, tens of microseconds on a virtual machine, and then
-/// a TLB entry.
-inline constexpr size_t kHugeFrom = size_t{256} << 10;
-
-/// An allocator for vectors that grow large: their buffers of kHugeFrom
-/// bytes or more come from map_large.
-template <class T>
-struct HugeAllocator {
-  using value_type = T;
-  HugeAllocator() = default;
-  template <class U>
-  HugeAllocator(const HugeAllocator<U>&) {}
-
-  T* allocate(size_t n) {
-    size_t bytes = n * sizeof(T), mapped;
-    if (bytes >= kHugeFrom) {
-      if (void* p = map_large(bytes, &mapped)) return static_cast<T*>(p);
-      throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return static_cast<T*>(p);
-    throw std::bad_alloc();
-  }
-  void deallocate(T* p, size_t n) {
-    size_t bytes = n * sizeof(T);
-    if (bytes >= kHugeFrom) {
-      unmap_large(p, (bytes + kHugePage - 1) & ~(kHugePage - 1));
-    } else {
-      std::free(p);
-    }
-  }
-  template <class U>
-  bool operator==(const HugeAllocator<U>&) const {
-    return true;
-  }
-};
-
-template <class T>
-using HugeVector = std::vector<T, HugeAllocator<T>>;
-
 /// Below this many bytes a buffer is left to fault its pages in one by one.
 inline constexpr size_t kPrefaultFrom = size_t{64} << 10;
 
@@ -100,24 +59,53 @@ inline void prefault(const void* p, size_t bytes) {
 #endif
 }
 
-/// Appends x to v. When v is full, its elements move to a buffer of twice
-/// the size whose pages are faulted in at once (see prefault) before they
-/// are written.
-template <class T, class A>
-void append_prefaulted(std::vector<T, A>& v, const T& x) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  if (v.size() == v.capacity() && v.capacity() * sizeof(T) >= kPrefaultFrom / 2) {
-    std::vector<T, A> bigger;
-    bigger.reserve(2 * v.capacity());
-    prefault(bigger.data(), bigger.capacity() * sizeof(T));
-    bigger.insert(bigger.end(), v.begin(), v.end());
-    v.swap(bigger);
+/// From this size on, the buffers of growing vectors are mapped on huge
+/// pages (rounded up to whole ones): each small page of a buffer costs a page
+/// fault on first touch, tens of microseconds on a virtual machine, and then
+/// a TLB entry.
+inline constexpr size_t kHugeFrom = size_t{256} << 10;
+
+/// An allocator for vectors that grow large: their buffers of kHugeFrom
+/// bytes or more come from map_large, smaller ones from malloc, populated
+/// at once from kPrefaultFrom bytes on.
+template <class T>
+struct HugeAllocator {
+  using value_type = T;
+  HugeAllocator() = default;
+  template <class U>
+  HugeAllocator(const HugeAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    size_t bytes = n * sizeof(T), mapped;
+    if (bytes >= kHugeFrom) {
+      if (void* p = map_large(bytes, &mapped)) return static_cast<T*>(p);
+      throw std::bad_alloc();
+    }
+    void* p = std::malloc(bytes == 0 ? 1 : bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    prefault(p, bytes);
+    return static_cast<T*>(p);
   }
-  v.push_back(x);
-}
+  void deallocate(T* p, size_t n) {
+    size_t bytes = n * sizeof(T);
+    if (bytes >= kHugeFrom) {
+      unmap_large(p, (bytes + kHugePage - 1) & ~(kHugePage - 1));
+    } else {
+      std::free(p);
+    }
+  }
+  template <class U>
+  bool operator==(const HugeAllocator<U>&) const {
+    return true;
+  }
+};
+
+template <class T>
+using HugeVector = std::vector<T, HugeAllocator<T>>;
 
 /// A zero-filled array of trivial values that owns its memory; large ones
-/// come from map_large.
+/// come from map_large, smaller ones are populated at once from
+/// kPrefaultFrom bytes on (see prefault).
 template <class T>
 class LargeArray {
   static_assert(std::is_trivial_v<T>);
@@ -142,6 +130,7 @@ class LargeArray {
       mapped_ = 0;
       p_ = static_cast<T*>(std::calloc(n == 0 ? 1 : n, sizeof(T)));
       if (p_ == nullptr) throw std::bad_alloc();
+      prefault(p_, bytes);
     }
     n_ = n;
   }

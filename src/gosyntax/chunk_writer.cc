@@ -59,20 +59,25 @@ void ChunkWriter::writer_loop() {
     Producer* pr;
     cv_.wait(lock, [&] { return (pr = next_locked()) != nullptr || done_; });
     if (pr == nullptr) return;
-    Chunk c = pr->queue.front();
-    if (err_ == 0) {
-      // Writing goes on outside the lock; the chunk stays queued meanwhile.
-      lock.unlock();
-      int e = write_all(c.buf, c.n);
-      lock.lock();
-      if (e != 0 && err_ == 0) err_ = e;
-    }
-    pr->queue.pop_front();
-    pr->free.push_back(c.buf);
-    --queued_;
-    if (c.last) ++piece_;
+    // The only thread that writes: the lock can go meanwhile.
+    write_front(lock, pr, true);
     cv_.notify_all();
   }
+}
+
+void ChunkWriter::write_front(std::unique_lock<std::mutex>& lock, Producer* pr, bool unlock) {
+  Chunk c = pr->queue.front();
+  if (err_ == 0) {
+    // The chunk stays queued while it is written.
+    if (unlock) lock.unlock();
+    int e = write_all(c.buf, c.n);
+    if (unlock) lock.lock();
+    if (e != 0 && err_ == 0) err_ = e;
+  }
+  pr->queue.pop_front();
+  pr->free.push_back(c.buf);
+  --queued_;
+  if (c.last) ++piece_;
 }
 
 void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
@@ -89,15 +94,9 @@ void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
   pr.queue.push_back(Chunk{piece, pr.fill, n, last});
   ++queued_;
   if (no_thread_) {
-    // Without a writer, whoever submits writes what has become writable.
-    while (Producer* q = next_locked()) {
-      Chunk c = q->queue.front();
-      q->queue.pop_front();
-      if (err_ == 0) err_ = write_all(c.buf, c.n);
-      q->free.push_back(c.buf);
-      --queued_;
-      if (c.last) ++piece_;
-    }
+    // Without a writer, whoever submits writes what has become writable,
+    // holding the lock so that no other producer writes the same chunk.
+    while (Producer* q = next_locked()) write_front(lock, q, false);
   }
   cv_.notify_all();
   cv_.wait(lock, [&] { return !pr.free.empty(); });

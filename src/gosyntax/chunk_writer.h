@@ -78,6 +78,9 @@ class ChunkWriter {
   void writer_loop();
   /// The queued chunk that comes next in the file, if it is queued.
   Producer* next_locked();
+  /// Writes the first chunk pr queued (drops it after a failure) and gives
+  /// its buffer back; with unlock, the lock is released while writing.
+  void write_front(std::unique_lock<std::mutex>& lock, Producer* pr, bool unlock);
 
   int fd_;
   size_t size_;

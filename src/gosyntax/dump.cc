@@ -46,6 +46,11 @@ struct Slot {
   size_t long_len;
 };
 
+/// Whether a field of this kind is left out of the dump when nil or absent.
+constexpr bool may_be_absent(FieldKind k) {
+  return k == FieldKind::Node || k == FieldKind::List || k == FieldKind::Map || k == FieldKind::ObjData;
+}
+
 /// The fixed texts of the dump, per node kind: "*ast.Ident {", and per field
 /// "Name: " and, for lists and maps, "[]ast.Expr (len = ".
 class Texts {
@@ -65,9 +70,7 @@ class Texts {
       size_t first_step = steps_.size();
       for (size_t i = 0; i < d.count; ++i) {
         const FieldDesc& f = d.fields[i];
-        bool optional = f.kind == FieldKind::Node || f.kind == FieldKind::List || f.kind == FieldKind::Map ||
-                        f.kind == FieldKind::ObjData;
-        if (optional) {
+        if (may_be_absent(f.kind)) {
           steps_.push_back(Step{present, static_cast<uint8_t>(i)});
           present = 0;
         } else {
@@ -76,10 +79,9 @@ class Texts {
         labels_.push_back(make_slot(std::string_view(f.name, f.name_len), ": "));
         collections_.push_back(make_slot(f.type_name != nullptr ? std::string_view(f.type_name) : "", " (len = "));
       }
-      plans_[k] = Plan{nullptr, static_cast<uint8_t>(steps_.size() - first_step), present};
-      step_index_[k] = first_step;
+      // steps_ has room for every field: its elements never move.
+      plans_[k] = Plan{steps_.data() + first_step, static_cast<uint8_t>(steps_.size() - first_step), present};
     }
-    for (size_t k = 0; k < kinds; ++k) plans_[k].steps = steps_.data() + step_index_[k];
   }
   Slot make_slot(std::string_view a, std::string_view b) {
     Slot s{};
@@ -120,7 +122,6 @@ class Texts {
   uint32_t first_[static_cast<size_t>(NodeKind::kCount)];
   std::vector<Slot> labels_, collections_;
   std::vector<Step> steps_;
-  size_t step_index_[static_cast<size_t>(NodeKind::kCount)];
   Plan plans_[static_cast<size_t>(NodeKind::kCount)];
   std::deque<std::string> long_texts_;
 };
@@ -554,20 +555,12 @@ class Pass {
 
   /// Ends a piece: the bytes since begin_piece are queued as the whole of it.
   void end_piece() {
-    if constexpr (kEmit) {
-      out_->submit(n_, producer_, piece_, true);
-      buf_ = out_->buffer(producer_);
-      n_ = 0;
-      err_ = out_->error();
-    }
+    if constexpr (kEmit) flush(true);
   }
 
   /// Ends a dump made in one piece: writes what is left, waits until all is
   /// written, and returns the errno of a failed write or 0.
   int finish() { return out_->finish(n_); }
-
-  int error() const { return err_; }
-  int64_t lines() const { return line_; }
 
  private:
   static size_t decls_field(const NodeDesc& d) {
@@ -609,9 +602,10 @@ class Pass {
   // than kBufSize, then stores a fixed number of bytes (at most 256) and
   // counts only those it meant; kPad keeps the stores inside the buffer.
 
-  /// Hands the filled buffer to the writer; a failed write stops the dump.
-  void flush() {
-    out_->submit(n_, producer_, piece_);
+  /// Hands the filled buffer to the writer, as the end of the piece when
+  /// last; a failed write stops the dump.
+  void flush(bool last = false) {
+    out_->submit(n_, producer_, piece_, last);
     buf_ = out_->buffer(producer_);
     n_ = 0;
     err_ = out_->error();
@@ -1072,7 +1066,10 @@ class Pass {
 constexpr int64_t kParallelSource = 256 << 10;
 constexpr int64_t kPieceLines = 1 << 15;
 
-int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel, int64_t piece_lines) {
+/// piece_lines 0: pieces on two threads only for a large file, of
+/// kPieceLines lines; otherwise always, of piece_lines lines.
+int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
+  bool parallel = piece_lines > 0;
   DumpState st(fset);
   // About one shared record per 16 bytes of source, a byte or two each: room
   // for them at once.
@@ -1081,7 +1078,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel,
     const File* f = static_cast<const File*>(root);
     if (const SourceFile* sf = fset.file(f->Package)) {
       guess += static_cast<size_t>(sf->size()) / 8;
-      if (piece_lines == 0) parallel = sf->size() >= kParallelSource;
+      parallel = parallel || sf->size() >= kParallelSource;
     }
     st.unresolved.init(static_cast<size_t>(f->Unresolved.len));
     for (int32_t i = 0; i < f->Unresolved.len; ++i) st.unresolved.add(f->Unresolved.data[i]);
@@ -1150,10 +1147,10 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, bool parallel,
 
 }  // namespace
 
-int dump_tree(int fd, const FileSet& fset, const Node* root) { return dump_in_pieces(fd, fset, root, false, 0); }
+int dump_tree(int fd, const FileSet& fset, const Node* root) { return dump_in_pieces(fd, fset, root, 0); }
 
 int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
-  return dump_in_pieces(fd, fset, root, true, piece_lines < 1 ? 1 : piece_lines);
+  return dump_in_pieces(fd, fset, root, piece_lines < 1 ? 1 : piece_lines);
 }
 
 }  // namespace gosyntax

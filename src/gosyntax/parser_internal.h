@@ -99,7 +99,7 @@ class Parser {
 
   // ---- Lists ----
   size_t mark() const { return scratch_.size(); }
-  void push(Node* n) { append_prefaulted(scratch_, n); }
+  void push(Node* n) { scratch_.push_back(n); }
   template <class E>
   List<E> finish(size_t m) {
     List<E> l;
@@ -179,6 +179,8 @@ class Parser {
     return typ;
   }
   Node* parse_type();
+  /// A type, or a BadExpr after reporting that `expected` was expected.
+  Node* type_or_bad(const char* expected);
   Node* parse_type_name(Ident* ident);
   ArrayType* parse_array_type(Pos lbrack, Node* len);
   Node* parse_array_field_or_type_instance(Ident* name, Ident** name_out);

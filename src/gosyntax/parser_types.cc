@@ -7,11 +7,13 @@ namespace gosyntax::parsing {
 // ---------------------------------------------------------------------------
 // Types
 
-Node* Parser::parse_type() {
+Node* Parser::parse_type() { return type_or_bad("type"); }
+
+Node* Parser::type_or_bad(const char* expected) {
   Node* typ = try_ident_or_type();
   if (typ == nullptr) {
     Pos pos = pos_;
-    error_expected(pos, "type");
+    error_expected(pos, expected);
     advance(kExprEnd);
     return bad_expr(pos, pos_);
   }
@@ -552,14 +554,7 @@ Node* Parser::embedded_term() {
     u->X = parse_type();
     return u;
   }
-  Node* t = try_ident_or_type();
-  if (t == nullptr) {
-    Pos pos = pos_;
-    error_expected(pos, "~ term or type");
-    advance(kExprEnd);
-    return bad_expr(pos, pos_);
-  }
-  return t;
+  return type_or_bad("~ term or type");
 }
 
 // InterfaceType = "interface" "{" { ( MethodSpec | InterfaceElem ) ";" } "}" .

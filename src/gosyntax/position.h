@@ -42,7 +42,7 @@ class SourceFile {
   void reserve_lines(size_t n) { lines_.reserve(n); }
   /// Records the offset of a line start; offsets must increase.
   void add_line(int64_t offset) {
-    if ((lines_.empty() || lines_.back() < offset) && offset < size_) append_prefaulted(lines_, offset);
+    if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(offset);
   }
   /// Records that the text from offset on belongs to filename at line:column
   /// (column 0: no column information).

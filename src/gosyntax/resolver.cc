@@ -266,7 +266,7 @@ class Resolver {
     }
     if (collect) {
       collected_any_ = true;
-      append_prefaulted(unresolved_, Unresolved{id, name});
+      unresolved_.push_back(Unresolved{id, name});
     }
   }
 

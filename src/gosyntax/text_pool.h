@@ -21,7 +21,6 @@ template <class Slot>
 size_t rehash_slots(LargeArray<Slot>& slots, size_t cap) {
   LargeArray<Slot> old = std::move(slots);
   slots.reset(cap);  // zero-filled: every slot empty
-  prefault(slots.data(), cap * sizeof(Slot));  // lookups touch it all over
   size_t mask = cap - 1;
   for (size_t k = 0; k < old.size(); ++k) {
     const Slot& sl = old[k];
