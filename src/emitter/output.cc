@@ -115,23 +115,6 @@ void refuse_declaring_file() {
   }
 }
 
-/// Writes all of text at the file's offset, in one write unless the kernel
-/// takes it in parts; false (errno set, 0 for a short write) on failure.
-bool write_all(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = 0;  // a short write
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 std::string write_error(int e) { return e == 0 ? "short write" : gosyntax::errno_text(e); }
 
 /// Reads a regular file's whole content from offset 0.
@@ -165,10 +148,10 @@ void write_output(std::string_view text) {
   }
   if (regular && ftruncate(fd, 0) != 0) FATAL("truncate " + out + ": " + gosyntax::errno_text(errno));
 
-  if (write_all(fd, text)) return;
+  if (gosyntax::write_full(fd, text)) return;
   std::string msg = "write " + out + ": " + write_error(errno);
   if (regular && existed &&
-      (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, previous))) {
+      (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !gosyntax::write_full(fd, previous))) {
     msg += "; the previous content could not be put back: " + write_error(errno);
   }
   FATAL(msg);

@@ -1,9 +1,9 @@
 #include "gosyntax/chunk_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
+
+#include "gosyntax/source.h"
 
 namespace gosyntax {
 
@@ -33,17 +33,8 @@ ChunkWriter::~ChunkWriter() {
 }
 
 int ChunkWriter::write_all(const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd_, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (w == 0) return EIO;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return 0;
+  if (write_full(fd_, {p, n})) return 0;
+  return errno != 0 ? errno : EIO;  // EIO: the kernel took nothing
 }
 
 ChunkWriter::Producer* ChunkWriter::next_locked() {

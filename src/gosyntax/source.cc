@@ -70,6 +70,24 @@ ssize_t read_full(int fd, char* p, size_t cap) {
   return static_cast<ssize_t>(got);
 }
 
+}  // namespace
+
+bool write_full(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = 0;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+namespace {
+
 bool read_error(const std::string& path, std::string* err) {
   return fail(err, "read", path, errno_text(errno));
 }

@@ -32,6 +32,11 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
 /// result is ".". The file system is never consulted.
 std::string clean_path(std::string_view path);
 
+/// Writes all of data at fd's offset, in one write unless the kernel takes
+/// it in parts. On failure returns false with errno set, or 0 when the
+/// kernel took nothing (a short write).
+bool write_full(int fd, std::string_view data);
+
 /// Go's text for an errno ("permission denied").
 std::string errno_text(int e);
 

@@ -73,9 +73,8 @@ struct Declaring {
   FileSet fset;
 };
 
-// The declaring file's tree lives until the process ends (the dump may still
-// be reading it when the run stops). Held here so that leak checkers see it
-// reachable; volatile, since nothing reads it and the store must stay.
+// The declaring file's tree, held here while it lives so that leak checkers
+// see it reachable; volatile, since nothing reads it and the store must stay.
 Declaring* volatile declaring = nullptr;
 
 }  // namespace
