@@ -1,8 +1,12 @@
 // stubsmith: writes the exported stubs of a Go interface for package lspimpl.
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <csignal>
 #include <new>
 
@@ -25,11 +29,49 @@ void open_standard_descriptors() {
   }
 }
 
+// The spacer that keeps the heap's first allocations out of its small pages.
+void* volatile heap_spacer = nullptr;
+
+/// Has the heap hand out memory from huge pages. A first touch of a small
+/// page costs some 15 us on a virtual machine, more than the work done with
+/// it; a huge page costs about ten times that for 512 times the memory. The
+/// heap is grown once by a large reservation (address space only: pages
+/// come when touched), its aligned part is marked for huge pages, and the
+/// allocations that would fill the rest of the small pages below it skip
+/// them. Every thread shares the one heap, and mid-sized buffers come from
+/// it too instead of from mappings of their own. Where the heap is not where
+/// this expects it (another allocator, no room to grow), it stays as it was.
+void use_huge_page_heap() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  constexpr size_t kHuge = size_t{2} << 20, kGrow = size_t{4} << 20;
+  constexpr int kReserve = 256 << 20;
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, kReserve);
+  mallopt(M_TOP_PAD, kReserve);
+  // More than the heap holds: it grows by this and the reservation.
+  void* grown = std::malloc(kGrow);
+  auto p = reinterpret_cast<uintptr_t>(grown), brk = reinterpret_cast<uintptr_t>(sbrk(0));
+  std::free(grown);  // back to the top of the heap, where it came from
+  bool in_heap = grown != nullptr && brk != ~uintptr_t{0} && p < brk && brk - p <= kGrow + kReserve + 2 * kHuge;
+  if (!in_heap) return;
+  uintptr_t lo = (p + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t hi = brk & ~(kHuge - 1);
+  if (hi <= lo) return;
+  madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  // The next allocation starts at p: one of gap - 8 bytes ends where the
+  // huge pages begin (p and lo are both 16-byte aligned).
+  size_t gap = lo - p;
+  if (gap >= 64) heap_spacer = std::malloc(gap - 8);
+#endif
+}
+
 [[noreturn]] void out_of_memory() { FATAL("out of memory"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  use_huge_page_heap();
   open_standard_descriptors();
   // Past a file size limit (ulimit -f) a write fails with "file too large"
   // and the previous output is put back, instead of the process being killed
