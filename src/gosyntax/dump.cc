@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstddef>
@@ -587,13 +588,22 @@ class Pass {
   void set_line(int64_t line) {
     line_ = line;
     if constexpr (kEmit) {
-      std::memset(num_, ' ', sizeof num_);
-      char text[24];
-      size_t len = static_cast<size_t>(write_uint(text, static_cast<uint64_t>(line)) - text);
-      std::memcpy(num_ + kNumEnd - len, text, len);
-      num_first_ = kNumEnd - (len > 6 ? len : 6);
+      set_line_number(line);
       bol_ = true;
     }
+  }
+
+  /// Sets the text of the line number, line right-aligned in six columns at
+  /// least and followed by two blanks.
+  void set_line_number(int64_t line) {
+    char digits[24];
+    size_t len = static_cast<size_t>(write_uint(digits, static_cast<uint64_t>(line)) - digits);
+    size_t width = len > 6 ? len : 6;
+    char text[sizeof num_] = {};
+    std::memset(text, ' ', width + 2);
+    std::memcpy(text + width - len, digits, len);
+    std::memcpy(num_, text, sizeof num_);
+    num_len_ = width + 2;
   }
 
   // ---- output ----
@@ -638,10 +648,9 @@ class Pass {
     bol_ = false;
     make_room();
     char* out = buf_ + n_;
-    // num_ holds the number and the two blanks from num_first_ on, with room
-    // behind them for a move of 32 bytes.
-    std::memcpy(out, num_ + num_first_, 32);
-    out += kNumEnd + 2 - num_first_;
+    std::memcpy(out, &num_[0], 8);
+    std::memcpy(out + 8, &num_[1], 8);
+    out += num_len_;
     size_t ind = static_cast<size_t>(level_) * 3;
     if (level_ > static_cast<int64_t>(kDotsLevels)) {
       n_ = static_cast<size_t>(out - buf_);
@@ -653,15 +662,17 @@ class Pass {
     n_ = static_cast<size_t>(out - buf_) + ind;
   }
 
-  /// Advances the decimal line number kept in num_.
+  /// Advances the line number kept in num_ to line_: in place, by a
+  /// whole word, when its last digit is not a 9.
   void next_line_number() {
-    size_t i = kNumEnd - 1;
-    while (num_[i] == '9') num_[i--] = '0';
-    if (num_[i] == ' ') {
-      num_[i] = '1';
-      if (i < num_first_) num_first_ = i;
+    size_t last = num_len_ - 3;
+    uint64_t& word = num_[last / 8];
+    unsigned byte = static_cast<unsigned>(last % 8);
+    unsigned shift = (std::endian::native == std::endian::little ? byte : 7 - byte) * 8;
+    if (((word >> shift) & 0xff) != '9') {
+      word += uint64_t{1} << shift;
     } else {
-      ++num_[i];
+      set_line_number(line_);
     }
   }
 
@@ -1040,11 +1051,11 @@ class Pass {
   bool bol_ = true;
   int64_t level_ = 0;
   int in_range_ = 0;  // depth of range-clause operands being printed
-  // The line number in decimal, right-aligned before kNumEnd and followed by
-  // two blanks; what is written starts at num_first_, six columns at least.
-  static constexpr size_t kNumEnd = 22;
-  char num_[kNumEnd + 2 + 32];
-  size_t num_first_ = 0;
+  // The text of the line number, num_len_ bytes, kept in words: it changes
+  // by a word at a time and is copied by the word, so that writing it never
+  // waits for a byte just stored.
+  uint64_t num_[2] = {};
+  size_t num_len_ = 0;
   std::string scratch_;
   // The "file:line:" of the position printed last, copied into pos_prefix_
   // when short enough for fixed-size moves.
