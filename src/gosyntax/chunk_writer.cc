@@ -1,7 +1,6 @@
 #include "gosyntax/chunk_writer.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "gosyntax/source.h"
 
@@ -21,76 +20,55 @@ ChunkWriter::ChunkWriter(int fd, size_t chunk_size, int producers, int chunks_ea
   }
 }
 
-ChunkWriter::~ChunkWriter() {
-  if (threaded_) {
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      done_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
-  }
-}
+ChunkWriter::~ChunkWriter() = default;
 
 int ChunkWriter::write_all(const char* p, size_t n) {
   if (write_full(fd_, {p, n})) return 0;
   return errno != 0 ? errno : EIO;  // EIO: the kernel took nothing
 }
 
-ChunkWriter::Producer* ChunkWriter::next_locked() {
-  for (Producer& pr : producers_) {
-    if (!pr.queue.empty() && (pr.queue.front().piece == piece_ || err_ != 0)) return &pr;
+bool ChunkWriter::next_locked(const Producer& pr) const {
+  return !writing_ && !pr.queue.empty() && (pr.queue.front().piece == piece_ || err_ != 0);
+}
+
+ChunkWriter::Producer* ChunkWriter::any_next_locked() {
+  for (Producer& q : producers_) {
+    if (next_locked(q)) return &q;
   }
   return nullptr;
 }
 
-void ChunkWriter::writer_loop() {
-  std::unique_lock<std::mutex> lock(mu_);
-  for (;;) {
-    Producer* pr;
-    cv_.wait(lock, [&] { return (pr = next_locked()) != nullptr || done_; });
-    if (pr == nullptr) return;
-    // The only thread that writes: the lock can go meanwhile.
-    write_front(lock, pr, true);
-    cv_.notify_all();
-  }
-}
-
-void ChunkWriter::write_front(std::unique_lock<std::mutex>& lock, Producer* pr, bool unlock) {
+void ChunkWriter::write_front(std::unique_lock<std::mutex>& lock, Producer* pr) {
   Chunk c = pr->queue.front();
   if (err_ == 0) {
-    // The chunk stays queued while it is written.
-    if (unlock) lock.unlock();
+    // The chunk stays queued while it is written, and nothing else is.
+    writing_ = true;
+    lock.unlock();
     int e = write_all(c.buf, c.n);
-    if (unlock) lock.lock();
+    lock.lock();
+    writing_ = false;
     if (e != 0 && err_ == 0) err_ = e;
   }
   pr->queue.pop_front();
   pr->free.push_back(c.buf);
-  --queued_;
   if (c.last) ++piece_;
+  cv_.notify_all();
 }
 
 void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
   Producer& pr = producers_[static_cast<size_t>(p)];
   std::unique_lock<std::mutex> lock(mu_);
-  if (!threaded_ && !no_thread_) {
-    try {
-      thread_ = std::thread([this] { writer_loop(); });
-      threaded_ = true;
-    } catch (const std::system_error&) {
-      no_thread_ = true;
+  pr.queue.push_back(Chunk{piece, pr.fill, n, last});
+  // Its own chunks while they come next; then, with no buffer left, what
+  // others queued, or a wait for the file to reach its own.
+  while (next_locked(pr)) write_front(lock, &pr);
+  while (pr.free.empty()) {
+    if (Producer* q = next_locked(pr) ? &pr : any_next_locked()) {
+      write_front(lock, q);
+    } else {
+      cv_.wait(lock);
     }
   }
-  pr.queue.push_back(Chunk{piece, pr.fill, n, last});
-  ++queued_;
-  if (no_thread_) {
-    // Without a writer, whoever submits writes what has become writable,
-    // holding the lock so that no other producer writes the same chunk.
-    while (Producer* q = next_locked()) write_front(lock, q, false);
-  }
-  cv_.notify_all();
-  cv_.wait(lock, [&] { return !pr.free.empty(); });
   pr.fill = pr.free.back();
   pr.free.pop_back();
 }
@@ -105,8 +83,15 @@ void ChunkWriter::abandon(int err) {
 
 int ChunkWriter::finish(size_t n) {
   std::unique_lock<std::mutex> lock(mu_);
-  cv_.wait(lock, [this] { return queued_ == 0; });
-  // Everything queued is written; the last buffer needs no second thread.
+  for (;;) {
+    if (Producer* q = any_next_locked()) {
+      write_front(lock, q);
+    } else if (writing_) {
+      cv_.wait(lock);
+    } else {
+      break;
+    }
+  }
   if (err_ == 0) err_ = write_all(producers_[0].fill, n);
   return err_;
 }

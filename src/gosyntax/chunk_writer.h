@@ -1,5 +1,4 @@
-// Writing buffers filled by one or more threads to a file, in order, on a
-// thread of its own.
+// Writing buffers filled by one or more threads to a file, in order.
 #pragma once
 
 #include <condition_variable>
@@ -7,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "gosyntax/arena.h"
@@ -16,17 +14,17 @@ namespace gosyntax {
 
 /// Output cut into pieces, numbered from 0, that several producers fill at
 /// once: each piece is filled by one producer, a buffer at a time, and the
-/// pieces go to the file in the order of their numbers. A second thread
-/// writes the buffers while the producers fill the next ones; a producer
-/// whose buffers are all queued waits for one to be written. Each producer
-/// takes its pieces in increasing order, and the lowest piece not yet
-/// complete must always be in the hands of a producer that goes on with it;
-/// then every producer makes progress.
+/// pieces go to the file in the order of their numbers. A producer writes
+/// its own buffers when they come next in the file, while they are still in
+/// its core's cache; the buffers of a piece that must wait for earlier ones
+/// are queued. A producer whose buffers are all queued writes whatever has
+/// become next, or waits for it. Each producer takes its pieces in
+/// increasing order, and the lowest piece not yet complete must always be
+/// in the hands of a producer that goes on with it, or be complete in the
+/// queue; then every producer makes progress.
 ///
 /// The first failed write ends the writing: later buffers are dropped, and
-/// the file holds exactly the bytes written before it. The thread starts with
-/// the first submitted buffer; output that fits one buffer of one producer is
-/// written by finish on the calling thread.
+/// the file holds exactly the bytes written before it.
 class ChunkWriter {
  public:
   ChunkWriter(int fd, size_t chunk_size, int producers = 1, int chunks_each = 2);
@@ -38,9 +36,9 @@ class ChunkWriter {
   char* buffer(int p = 0) const { return producers_[static_cast<size_t>(p)].fill; }
   size_t chunk_size() const { return size_; }
 
-  /// Queues the first n bytes of p's buffer as the next bytes of piece, the
-  /// last of that piece when last is set, and gives p a free buffer, waiting
-  /// for one when all of p's are queued.
+  /// Adds the first n bytes of p's buffer as the next bytes of piece, the
+  /// last of that piece when last is set, and gives p a free buffer. Writes
+  /// what has become next in the file, p's own buffers first.
   void submit(size_t n, int p = 0, int64_t piece = 0, bool last = false);
 
   /// The errno of a failed write, or 0; a failure may show here late.
@@ -54,9 +52,8 @@ class ChunkWriter {
   void abandon(int err);
 
   /// Writes the first n bytes of producer 0's buffer as the end of the
-  /// output (after everything queued) and waits until all is written. Every
-  /// other producer must have submitted all it filled. Returns 0 or the
-  /// errno of the first failed write.
+  /// output, after everything queued. Every producer must have submitted
+  /// all it filled. Returns 0 or the errno of the first failed write.
   int finish(size_t n);
 
  private:
@@ -75,12 +72,14 @@ class ChunkWriter {
   /// Writes n bytes at p unless a write failed before; returns the errno of
   /// this write's failure, or 0.
   int write_all(const char* p, size_t n);
-  void writer_loop();
-  /// The queued chunk that comes next in the file, if it is queued.
-  Producer* next_locked();
+  /// Whether pr's first queued chunk comes next in the file and no write is
+  /// under way.
+  bool next_locked(const Producer& pr) const;
+  /// The producer whose first queued chunk that is, if any.
+  Producer* any_next_locked();
   /// Writes the first chunk pr queued (drops it after a failure) and gives
-  /// its buffer back; with unlock, the lock is released while writing.
-  void write_front(std::unique_lock<std::mutex>& lock, Producer* pr, bool unlock);
+  /// its buffer back. The lock is released while writing.
+  void write_front(std::unique_lock<std::mutex>& lock, Producer* pr);
 
   int fd_;
   size_t size_;
@@ -89,13 +88,9 @@ class ChunkWriter {
 
   mutable std::mutex mu_;
   std::condition_variable cv_;
-  int64_t piece_ = 0;  // the piece being written
-  int queued_ = 0;     // chunks queued or being written
+  int64_t piece_ = 0;     // the piece being written
+  bool writing_ = false;  // a chunk is being written, outside the lock
   int err_ = 0;
-  bool done_ = false;
-  bool threaded_ = false;
-  bool no_thread_ = false;  // none could be started: writes happen in submit
-  std::thread thread_;
 };
 
 }  // namespace gosyntax

@@ -26,10 +26,13 @@
 namespace gosyntax {
 namespace {
 
-// Output goes out in buffers of kChunk bytes, written on a second thread
-// while the next one is filled; whole megabytes, so that the buffers fill
-// their huge pages.
-constexpr size_t kChunk = 1 << 20;
+// Output goes out in buffers of kChunk bytes. A thread writes the buffers it
+// filled itself while they are still in its core's cache: filling a buffer
+// that the kernel has just copied on the other core costs more than the copy
+// itself. Each of two threads has kChunks of them, to go on with a piece
+// that waits for the other's.
+constexpr size_t kChunk = 256 << 10;
+constexpr int kChunks = 8;
 // Room past kBufSize in each buffer. Short texts are copied with fixed-size
 // moves that may store up to 256 bytes beyond the end of what they add, and
 // they start anywhere up to kBufSize; the buffer is handed over past that.
@@ -1072,10 +1075,10 @@ class Pass {
 };
 
 // The dump of a file of this many bytes or more is written by two threads,
-// in pieces of about kPieceLines lines (some 2 MB) that each thread takes in
+// in pieces of about kPieceLines lines (about 1 MB) that each thread takes in
 // turn; below it, one thread is faster.
 constexpr int64_t kParallelSource = 256 << 10;
-constexpr int64_t kPieceLines = 1 << 15;
+constexpr int64_t kPieceLines = 1 << 14;
 
 /// piece_lines 0: pieces on two threads only for a large file, of
 /// kPieceLines lines; otherwise always, of piece_lines lines.
@@ -1115,7 +1118,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   // One thread counts and then writes; the other writes the pieces the
   // count has gone past from the start.
   Board board(piece_lines > 0 ? piece_lines : kPieceLines);
-  ChunkWriter out(fd, kChunk, 2);
+  ChunkWriter out(fd, kChunk, 2, kChunks);
   std::atomic<int64_t> next{0};
   std::atomic<bool> out_of_memory{false};
   auto write_pieces = [&](int producer) {
