@@ -21,7 +21,12 @@ namespace gosyntax {
 inline constexpr size_t kHugePage = size_t{2} << 20;
 
 /// Maps at least size bytes (rounded up to whole huge pages); null on failure.
+/// The last huge page is asked for only when size fills more than half of
+/// it: for the last few bytes it would count 2 MiB towards the process's
+/// memory.
 inline void* map_large(size_t size, size_t* mapped) {
+  size_t last = size & (kHugePage - 1);  // what size fills of its last huge page
+  size_t huge = last > 0 && last <= kHugePage / 2 ? size - last : size;
   size = (size + kHugePage - 1) & ~(kHugePage - 1);
   void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -32,7 +37,8 @@ inline void* map_large(size_t size, size_t* mapped) {
   uintptr_t tail = aligned + size;
   uintptr_t end = start + size + kHugePage;
   if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  huge = (huge + kHugePage - 1) & ~(kHugePage - 1);
+  if (huge > 0) madvise(reinterpret_cast<void*>(aligned), huge, MADV_HUGEPAGE);
   *mapped = size;
   return reinterpret_cast<void*>(aligned);
 }
@@ -62,8 +68,9 @@ inline void prefault(const void* p, size_t bytes) {
 /// From this size on, the buffers of growing vectors are mapped on huge
 /// pages (rounded up to whole ones): each small page of a buffer costs a page
 /// fault on first touch, tens of microseconds on a virtual machine, and then
-/// a TLB entry.
-inline constexpr size_t kHugeFrom = size_t{256} << 10;
+/// a TLB entry. Smaller ones come from the heap, which the program may have
+/// put on huge pages itself, packed together.
+inline constexpr size_t kHugeFrom = kHugePage;
 
 /// An allocator for vectors that grow large: their buffers of kHugeFrom
 /// bytes or more come from map_large, smaller ones from malloc, populated
@@ -125,7 +132,7 @@ class LargeArray {
   void reset(size_t n) {
     release();
     size_t bytes = n * sizeof(T);
-    if (bytes >= kHugePage / 2) p_ = static_cast<T*>(map_large(bytes, &mapped_));
+    if (bytes >= kHugeFrom) p_ = static_cast<T*>(map_large(bytes, &mapped_));
     if (p_ == nullptr) {
       mapped_ = 0;
       p_ = static_cast<T*>(std::calloc(n == 0 ? 1 : n, sizeof(T)));

@@ -32,7 +32,7 @@ namespace {
 // itself. Each of two threads has kChunks of them, to go on with a piece
 // that waits for the other's.
 constexpr size_t kChunk = 256 << 10;
-constexpr int kChunks = 8;
+constexpr int kChunks = 4;
 // Room past kBufSize in each buffer. Short texts are copied with fixed-size
 // moves that may store up to 256 bytes beyond the end of what they add, and
 // they start anywhere up to kBufSize; the buffer is handed over past that.
