@@ -70,6 +70,12 @@ void use_huge_page_heap() {
 
 }  // namespace
 
+#ifdef STUBSMITH_STATIC
+// Linked statically, the program cannot load shared objects. ICU's dlopen
+// is for its plugins, which the program does not use.
+extern "C" void* __wrap_dlopen(const char*, int) { return nullptr; }
+#endif
+
 int main(int argc, char** argv) {
   use_huge_page_heap();
   open_standard_descriptors();
