@@ -11,7 +11,6 @@
 #include <new>
 
 #include "diag.h"
-#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/stack.h"
 #include "phases.h"
@@ -96,8 +95,7 @@ int main(int argc, char** argv) {
     try {
       doTypes();
       doUses();
-      awaitDump();  // the generated file is written after the dump, as always
-      output();
+      output();  // writes the generated file once the dump is complete
     } catch (const std::bad_alloc&) {  // the arena's own allocations
       out_of_memory();
     }

@@ -6,5 +6,6 @@
 void doTypes();
 /// Scans the implementing package and attaches implementations to records.
 void doUses();
-/// Completes the records and writes the generated file.
+/// Completes the records and makes the generated file; writes it once the
+/// dump is complete.
 void output();
