@@ -391,6 +391,7 @@ struct DumpState {
   // plus one; lines past what a mark can hold are kept here.
   SeenTable seen;
   MarkedRecords marked;
+  bool clear_marks = true;  // otherwise the marks stay, and are not recorded
 };
 
 constexpr uint32_t kInTable = Node::kMarkLimit - 1;
@@ -873,7 +874,7 @@ class Pass {
           n->set_mark(kInTable);
           st_.seen.insert(n, line_);
         }
-        st_.marked.add(n);
+        if (st_.clear_marks) st_.marked.add(n);
       }
     }
     record(n);
@@ -1082,9 +1083,10 @@ constexpr int64_t kPieceLines = 1 << 14;
 
 /// piece_lines 0: pieces on two threads only for a large file, of
 /// kPieceLines lines; otherwise always, of piece_lines lines.
-int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
+int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines, Marks marks) {
   bool parallel = piece_lines > 0;
   DumpState st(fset);
+  st.clear_marks = marks == Marks::Clear;
   // About one shared record per 16 bytes of source, a byte or two each: room
   // for them at once.
   size_t guess = 1024;
@@ -1097,7 +1099,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
     st.unresolved.init(static_cast<size_t>(f->Unresolved.len));
     for (int32_t i = 0; i < f->Unresolved.len; ++i) st.unresolved.add(f->Unresolved.data[i]);
   }
-  st.marked.reserve(guess);
+  if (st.clear_marks) st.marked.reserve(guess);
   // The marks are cleared however the dump ends, for the next dump.
   struct ClearMarks {
     DumpState& st;
@@ -1161,10 +1163,12 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
 
 }  // namespace
 
-int dump_tree(int fd, const FileSet& fset, const Node* root) { return dump_in_pieces(fd, fset, root, 0); }
+int dump_tree(int fd, const FileSet& fset, const Node* root, Marks marks) {
+  return dump_in_pieces(fd, fset, root, 0, marks);
+}
 
 int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines) {
-  return dump_in_pieces(fd, fset, root, piece_lines < 1 ? 1 : piece_lines);
+  return dump_in_pieces(fd, fset, root, piece_lines < 1 ? 1 : piece_lines, Marks::Clear);
 }
 
 }  // namespace gosyntax

@@ -22,7 +22,12 @@ namespace gosyntax {
 ///
 /// A large dump is written by two threads, cut into pieces at the file's
 /// declarations; the bytes are the same as when written in one piece.
-int dump_tree(int fd, const FileSet& fset, const Node* root);
+///
+/// The dump marks the records it meets. It clears the marks when done, so
+/// that the tree can be dumped again; Marks::Leave, for a tree that will
+/// not be, spares that pass over the tree.
+enum class Marks { Clear, Leave };
+int dump_tree(int fd, const FileSet& fset, const Node* root, Marks marks = Marks::Clear);
 
 /// As dump_tree, always in pieces (when root is a file with declarations)
 /// of about piece_lines lines each: for tests of the cutting.

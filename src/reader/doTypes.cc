@@ -57,7 +57,8 @@ int open_dump() {
 /// Writes the dump and cuts the file where it ends (where writing stopped,
 /// when a write failed), so that nothing of an earlier dump remains.
 void writeDump(int fd, const FileSet& fset, const File* file) {
-  dump_tree(fd, fset, file);  // a failed write only shortens the dump
+  // The tree is dumped once.
+  dump_tree(fd, fset, file, Marks::Leave);  // a failed write only shortens the dump
   off_t end = lseek(fd, 0, SEEK_CUR);
   if (end >= 0 && ftruncate(fd, end) != 0) {
     // Like a failed write of the dump, not reported.
