@@ -396,12 +396,19 @@ struct DumpState {
 
 constexpr uint32_t kInTable = Node::kMarkLimit - 1;
 
-/// A piece of a file's dump: its head (up to the line that opens the list of
-/// declarations), a run of declarations, or its tail.
+/// A piece of a file's dump. The file's lists with elements (its
+/// declarations, its unresolved identifiers, its comments, ...) are cut into
+/// runs of elements; the lines around them, from the start of the dump or the
+/// end of one list up to the elements of the next list or the end of the
+/// dump, form pieces of their own.
 struct Piece {
-  enum Kind : uint8_t { Head, Decls, Tail } kind;
-  int32_t from, to;  // the declarations of a run
-  int64_t line;      // the number of its first line
+  enum Kind : uint8_t { Fields, Elements } kind;
+  // Fields: the file's fields after list field `after` up to the elements
+  // of list field `before` (-1: from the start, to the end). Elements: the
+  // elements of list field `field` from `from` up to `to`.
+  int32_t after, before;
+  int32_t field, from, to;
+  int64_t line;  // the number of its first line
 };
 
 /// The pieces that the counting pass has gone past, for the threads that
@@ -475,84 +482,48 @@ class Pass {
       newline();
       return;
     }
-    head(f);
-    publish(Piece{Piece::Head, 0, 0, 0});
-    int32_t from = 0;
-    int64_t from_line = line_;
-    for (int32_t i = 0; i < f->Decls.len && err_ == 0; ++i) {
-      if (board_ != nullptr && i > from && line_ - from_line >= board_->piece_lines()) {
-        publish(Piece{Piece::Decls, from, i, from_line});
-        from = i;
-        from_line = line_;
+    const NodeDesc& d = describe(NodeKind::File);
+    int32_t after = -1;
+    int64_t line = 0;
+    for (int32_t k = 0; k <= static_cast<int32_t>(d.count) && err_ == 0; ++k) {
+      if (k < static_cast<int32_t>(d.count) && list_of(f, k) == nullptr) continue;
+      int32_t before = k < static_cast<int32_t>(d.count) ? k : -1;
+      fields_piece(f, after, before, line);
+      publish(Piece{Piece::Fields, after, before, -1, 0, 0, line});
+      if (before < 0) break;
+      const AnyList& l = *list_of(f, k);
+      int32_t from = 0;
+      line = line_;
+      for (int32_t i = 0; i < l.len && err_ == 0; ++i) {
+        if (board_ != nullptr && i > from && line_ - line >= board_->piece_lines()) {
+          publish(Piece{Piece::Elements, -1, -1, k, from, i, line});
+          from = i;
+          line = line_;
+        }
+        element(l, i);
       }
-      element(f, i);
+      publish(Piece{Piece::Elements, -1, -1, k, from, l.len, line});
+      after = k;
+      line = line_;
     }
-    publish(Piece{Piece::Decls, from, f->Decls.len, from_line});
-    int64_t tail_line = line_;
-    tail(f, tail_line);
-    publish(Piece{Piece::Tail, 0, 0, tail_line});
   }
 
   /// Writes piece p of f.
   void write(const File* f, const Piece& p) {
-    switch (p.kind) {
-      case Piece::Head:
-        head(f);
-        break;
-      case Piece::Decls:
-        elements(f, p.from, p.to, p.line);
-        break;
-      case Piece::Tail:
-        tail(f, p.line);
-        break;
+    if (p.kind == Piece::Fields) {
+      fields_piece(f, p.after, p.before, p.line);
+      return;
     }
+    set_line(p.line);
+    level_ = 2;
+    const AnyList& l = *list_of(f, p.field);
+    for (int32_t i = p.from; i < p.to && err_ == 0; ++i) element(l, i);
   }
 
-  /// The file whose dump can be cut into pieces at its declarations: root,
-  /// when it is a file with some.
+  /// The file whose dump can be cut into pieces: root, when it is a file.
   static const File* pieces_of(const Node* root) {
     if (root == nullptr || root->kind != NodeKind::File) return nullptr;
-    const File* f = static_cast<const File*>(root);
-    return f->Decls.len > 0 ? f : nullptr;
-  }
-
-  /// The first piece of f's dump: up to the line that opens the list of
-  /// declarations.
-  void head(const File* f) {
-    const NodeDesc& d = describe(NodeKind::File);
-    set_line(0);
-    put(texts_.head(NodeKind::File));
-    level_ = 1;
-    size_t decls = decls_field(d);
-    bool first = fields(f, d, 0, decls, true);
-    if (first) newline();
-    put(texts_.labels(NodeKind::File)[decls]);
-    put(texts_.collections(NodeKind::File)[decls]);
-    put_int(f->Decls.len);
-    put_lit(") {");
-    level_ = 2;
-    newline();
-  }
-
-  /// The lines of f's declarations from up to to, the first being line.
-  void elements(const File* f, int32_t from, int32_t to, int64_t line) {
-    set_line(line);
-    level_ = 2;
-    for (int32_t i = from; i < to && err_ == 0; ++i) element(f, i);
-  }
-
-  /// The last piece of f's dump: from the line that closes the list of
-  /// declarations to the end, the last line feed included.
-  void tail(const File* f, int64_t line) {
-    const NodeDesc& d = describe(NodeKind::File);
-    set_line(line);
-    level_ = 1;
-    put_lit("}");
-    newline();
-    fields(f, d, decls_field(d) + 1, d.count, false);
-    level_ = 0;
-    put_lit("}");
-    newline();
+    return static_cast<const File*>(root);
   }
 
   /// Makes what follows part of piece number piece.
@@ -568,11 +539,6 @@ class Pass {
   int finish() { return out_->finish(n_); }
 
  private:
-  static size_t decls_field(const NodeDesc& d) {
-    size_t i = 0;
-    while (d.fields[i].offset != offsetof(File, Decls)) ++i;
-    return i;
-  }
 
   /// Publishes a piece that the count has gone past.
   void publish(const Piece& p) {
@@ -581,10 +547,49 @@ class Pass {
     }
   }
 
-  void element(const File* f, int32_t i) {
+  /// File field k when it is a list with elements: those are cut into pieces.
+  static const AnyList* list_of(const File* f, int32_t k) {
+    const FieldDesc& fd = describe(NodeKind::File).fields[k];
+    if (fd.kind != FieldKind::List) return nullptr;
+    const auto* l = reinterpret_cast<const AnyList*>(reinterpret_cast<const char*>(f) + fd.offset);
+    return l->len > 0 ? l : nullptr;
+  }
+
+  /// The lines of f's fields after list field after (from the start of the
+  /// dump when -1) up to the line that opens the elements of list field
+  /// before (to the end of the dump when -1), the first being line.
+  void fields_piece(const File* f, int32_t after, int32_t before, int64_t line) {
+    const NodeDesc& d = describe(NodeKind::File);
+    set_line(line);
+    bool first = after < 0;
+    if (first) {
+      put(texts_.head(NodeKind::File));
+    } else {
+      level_ = 1;
+      put_lit("}");  // closes list after
+      newline();
+    }
+    level_ = 1;
+    size_t from = after < 0 ? 0 : static_cast<size_t>(after) + 1;
+    size_t to = before < 0 ? d.count : static_cast<size_t>(before);
+    first = fields(f, d, from, to, first);
+    if (before < 0) {
+      level_ = 0;
+      put_lit("}");
+      newline();
+      return;
+    }
+    if (first) newline();
+    put(texts_.labels(NodeKind::File)[to]);
+    collection_head(texts_.collections(NodeKind::File)[to], list_of(f, before)->len);
+    level_ = 2;
+    newline();
+  }
+
+  void element(const AnyList& l, int32_t i) {
     put_int(i);
     put_lit(": ");
-    value_ptr(f->Decls.data[i]);
+    value_ptr(l.data[i]);
     newline();
   }
 
