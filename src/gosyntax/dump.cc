@@ -587,6 +587,8 @@ class Pass {
   }
 
   void element(const AnyList& l, int32_t i) {
+    // The next element's record is fetched while this one is printed.
+    if (i + 1 < l.len) __builtin_prefetch(l.data[i + 1]);
     put_int(i);
     put_lit(": ");
     value_ptr(l.data[i]);
@@ -1020,12 +1022,7 @@ class Pass {
     if (l.len > 0) {
       ++level_;
       newline();
-      for (int32_t i = 0; i < l.len && err_ == 0; ++i) {
-        put_int(i);
-        put_lit(": ");
-        value_ptr(l.data[i]);
-        newline();
-      }
+      for (int32_t i = 0; i < l.len && err_ == 0; ++i) element(l, i);
       --level_;
     }
     put_lit("}");
