@@ -12,9 +12,9 @@
 // Prints the medians, their ratio and the run's peak resident memory (from
 // three runs made first, before the floor's buffer exists). With
 // --floor-script PATH (../shared/bench/write_floor.py), each round also runs
-// the floor as that script measures it, and that median and ratio are
-// printed too. The script times itself; it runs three writes a round and its
-// median is taken, since its first write also faults in its buffer's pages.
+// that script with its defaults (eleven writes, of which it prints the
+// median: its first write also faults in its buffer's pages), and the median
+// of those medians and its ratio are printed too.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -94,24 +94,39 @@ double write_floor(const std::vector<char>& data) {
   return now_ms() - t;
 }
 
-/// The median of three writes of write_floor.py for bytes bytes, in ms.
+/// The median that write_floor.py prints for bytes bytes, in ms.
 double script_floor(const std::string& script, long long bytes) {
-  std::string cmd = "python3 '" + script + "' " + kAst + " " + std::to_string(bytes) + " --runs 3";
-  FILE* p = popen(cmd.c_str(), "r");
-  char line[256] = {};
-  double ms = -1;
-  if (p != nullptr) {
-    while (std::fgets(line, sizeof line, p) != nullptr) {
-      const char* m = std::strstr(line, "median ");
-      if (m != nullptr) ms = std::atof(m + 7);
-    }
-    pclose(p);
+  std::string size = std::to_string(bytes);
+  std::vector<std::string> args = {"python3", script, kAst, size};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) {
+    std::perror("pipe");
+    std::exit(1);
   }
-  if (ms < 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (rc == 0) waitpid(pid, &status, 0);
+  size_t m = text.find("median ");
+  if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || m == std::string::npos) {
     std::fprintf(stderr, "run_bench: %s gave no median\n", script.c_str());
     std::exit(1);
   }
-  return ms;
+  return std::atof(text.c_str() + m + 7);
 }
 
 int usage() {
