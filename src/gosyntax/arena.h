@@ -191,6 +191,18 @@ class Arena {
     grow(bytes);
   }
 
+  /// Takes over the blocks of other, whose objects then live as long as
+  /// this arena's; allocation goes on in whichever block has more room.
+  void absorb(Arena&& other) {
+    blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+    if (other.end_ - other.cur_ > end_ - cur_) {
+      cur_ = other.cur_;
+      end_ = other.end_;
+    }
+    other.blocks_.clear();
+    other.cur_ = other.end_ = nullptr;
+  }
+
   void* alloc(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(align - 1);
     if (cur_ == nullptr || p + size > reinterpret_cast<uintptr_t>(end_)) {
@@ -231,6 +243,8 @@ class Arena {
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     if (size < need) size = need;
     Block b{nullptr, size, 0};
+    // A large block is used up to its end: whole huge pages.
+    if (size >= kHugePage) size = (size + kHugePage - 1) & ~(kHugePage - 1);
     if (size >= kHugePage) b.data = static_cast<char*>(map_large(size, &b.mapped));
     if (b.data == nullptr) {
       b.data = static_cast<char*>(std::malloc(size));

@@ -5,11 +5,13 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gosyntax/dump.h"
 #include "gosyntax/stack.h"
 #include "helpers.h"
 
@@ -253,6 +255,68 @@ TEST(ParserTest, CommentsAttachAsDocAndLineComments) {
   parse(q, "x.go", src);
   EXPECT_FALSE(q.file->Comments.nonnil);
   EXPECT_EQ(q.file->Doc, nullptr);
+}
+
+/// The dump of a parse, or its errors.
+std::string parse_cut_result(std::string_view src, unsigned mode, size_t cut_from) {
+  std::string out;
+  run_with_large_stack([&] {
+    FileSet fset;
+    Arena arena;
+    ErrorList errors;
+    File* f = parse_file_cut(fset, "x.go", src, mode, arena, errors, cut_from);
+    if (!errors.empty() || f == nullptr) {
+      out = "errors: " + errors.text();
+      return;
+    }
+    FILE* tmp = std::tmpfile();
+    ASSERT_EQ(dump_tree(fileno(tmp), fset, f), 0);
+    std::rewind(tmp);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) out.append(buf, n);
+    std::fclose(tmp);
+  });
+  return out;
+}
+
+/// A file parsed in two parts at once gives the tree, positions and errors
+/// of the file parsed whole: where the cut falls between declarations (with
+/// doc, line and detached comments around it), and where it would fall
+/// inside a raw string or a body, after a syntax error, or in a file with
+/// a line directive, which are parsed whole.
+TEST(ParserTest, ParsingInTwoPartsMatchesParsingWhole) {
+  // A first half without blank lines, so that the cut comes after it.
+  std::string head = "// Package p.\npackage p\n\nimport \"fmt\"\n\ntype Big struct {\n";
+  for (int i = 0; i < 30; ++i) head += "\tF" + std::to_string(i) + " int `json:\"f\"`\n";
+  head += "}\n";
+  std::string filler;
+  for (int i = 0; i < 80; ++i) filler += "\t_ = " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    std::string src;
+  };
+  // Declarations after the cut without blank lines, so that it falls in
+  // the part of the file where one is looked for.
+  std::string more;
+  for (int i = 0; i < 30; ++i) more += "var v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  const Case cases[] = {
+      {"between declarations",
+       head + "\n/* detached */\n\n// A is documented.\n// Twice.\nfunc A() { fmt.Println(Big{}) } // A's\n\n"
+              "type B struct {\n\tX int // x\n}\n\nvar c, d = A, B{}\n\nconst e = iota\n// trailing\n" + more},
+      {"inside a raw string", "package p\n\nvar s = `\n" + filler + "\n\nfunc inside() {}\n" + filler + "`\n"},
+      {"inside a body", "package p\n\nfunc body() {\n" + filler + "\n\nvar x = 1\n" + filler + "\t_ = x\n}\n"},
+      {"with a syntax error", head + "\nfunc broken( {\n}\n" + more},
+      {"with a line directive", head + "\n//line other.go:10\nfunc moved() {}\n" + more},
+  };
+
+  for (const Case& c : cases) {
+    for (unsigned mode : {0u, unsigned{ParseComments}, unsigned{SkipObjectResolution | CopyTexts}}) {
+      std::string whole = parse_cut_result(c.src, mode, c.src.size() + 1);
+      EXPECT_EQ(parse_cut_result(c.src, mode, 0), whole) << c.what << ", mode " << mode;
+    }
+  }
+  EXPECT_NE(parse_cut_result(cases[0].src, ParseComments, 0).find("A is documented"), std::string::npos);
 }
 
 TEST(ParserTest, NodeEndsFollowGo) {
