@@ -22,7 +22,7 @@ int search(const std::vector<T, A>& v, int64_t x, Key key) {
   return static_cast<int>(it - v.begin()) - 1;
 }
 
-int search(const HugeVector<int64_t>& v, int64_t x) {
+int search(const HugeVector<int32_t>& v, int64_t x) {
   return static_cast<int>(std::upper_bound(v.begin(), v.end(), x) - v.begin()) - 1;
 }
 

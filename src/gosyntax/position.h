@@ -42,11 +42,11 @@ class SourceFile {
   void reserve_lines(size_t n) { lines_.reserve(n); }
   /// Records the offset of a line start; offsets must increase.
   void add_line(int64_t offset) {
-    if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(offset);
+    if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(static_cast<int32_t>(offset));
   }
   /// Records the line starts of part, a file of the text from offset at on.
   void add_lines_of(const SourceFile& part, int64_t at) {
-    for (int64_t line : part.lines_) add_line(line + at);
+    for (int32_t line : part.lines_) add_line(line + at);
   }
   /// Records that the text from offset on belongs to filename at line:column
   /// (column 0: no column information).
@@ -81,7 +81,7 @@ class SourceFile {
   std::string name_;
   Pos base_;
   int64_t size_;
-  HugeVector<int64_t> lines_;
+  HugeVector<int32_t> lines_;  // offsets: a file holds less than 2 GiB
   std::vector<LineInfo> infos_;
   std::deque<std::string> names_;  // storage for directive file names
 };

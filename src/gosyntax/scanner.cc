@@ -167,6 +167,10 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
        ++p) {
     ++lines;
   }
+  // A scanner of the first part of a file makes room for the whole file.
+  if (src.size() < static_cast<size_t>(file->size()) && !src.empty()) {
+    lines = lines * static_cast<size_t>(file->size()) / src.size() + 1;
+  }
   file->reserve_lines(lines);
   next();
   if (ch_ == kBOM) next();  // a byte order mark at the start is ignored
