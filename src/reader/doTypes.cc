@@ -65,9 +65,8 @@ void writeDump(int fd, const FileSet& fset, const File* file) {
   }
 }
 
-/// The declaring file's tree. A small one lives until the process ends, as
-/// the dump may still be reading it while the scan runs; a large one goes
-/// once its dump is complete, before the scan adds its own memory.
+/// The declaring file's tree. It lives until the process ends: the dump may
+/// still be reading it while the scan runs, and the scan adds little memory.
 struct Declaring {
   std::optional<Arena> source{std::in_place};
   Arena arena;
@@ -107,11 +106,6 @@ void doTypes() {
   // Stubs for a type that is not there would not compile.
   if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();
-  if (large) {
-    awaitDump();
-    delete d;
-    declaring = nullptr;
-  }
 }
 
 void sortTypes() {
