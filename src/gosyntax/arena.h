@@ -65,12 +65,15 @@ inline void prefault(const void* p, size_t bytes) {
 #endif
 }
 
-/// From this size on, the buffers of growing vectors are mapped on huge
-/// pages (rounded up to whole ones): each small page of a buffer costs a page
-/// fault on first touch, tens of microseconds on a virtual machine, and then
-/// a TLB entry. Smaller ones come from the heap, which the program may have
-/// put on huge pages itself, packed together.
-inline constexpr size_t kHugeFrom = kHugePage;
+/// From this size on, buffers (of growing vectors, arrays, arena blocks) are
+/// mapped on huge pages of their own (rounded up to whole ones): each small
+/// page of a buffer costs a page fault on first touch, tens of microseconds
+/// on a virtual machine, and then a TLB entry. Smaller ones come from the
+/// heap, which the program puts on huge pages itself: packed together, they
+/// leave no huge page half used, and memory that one of them gives back
+/// serves the next without being faulted in again. The heap hands buffers
+/// this large to mappings of small pages itself.
+inline constexpr size_t kHugeFrom = size_t{32} << 20;
 
 /// An allocator for vectors that grow large: their buffers of kHugeFrom
 /// bytes or more come from map_large, smaller ones from malloc, populated
@@ -243,9 +246,9 @@ class Arena {
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     if (size < need) size = need;
     Block b{nullptr, size, 0};
-    // A large block is used up to its end: whole huge pages.
-    if (size >= kHugePage) size = (size + kHugePage - 1) & ~(kHugePage - 1);
-    if (size >= kHugePage) b.data = static_cast<char*>(map_large(size, &b.mapped));
+    // A mapped block is used up to its end: whole huge pages.
+    if (size >= kHugeFrom) size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (size >= kHugeFrom) b.data = static_cast<char*>(map_large(size, &b.mapped));
     if (b.data == nullptr) {
       b.data = static_cast<char*>(std::malloc(size));
       b.mapped = 0;
