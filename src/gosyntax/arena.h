@@ -245,9 +245,9 @@ class Arena {
     size_t size = next_block_;
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     if (size < need) size = need;
-    Block b{nullptr, size, 0};
     // A mapped block is used up to its end: whole huge pages.
     if (size >= kHugeFrom) size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    Block b{nullptr, size, 0};
     if (size >= kHugeFrom) b.data = static_cast<char*>(map_large(size, &b.mapped));
     if (b.data == nullptr) {
       b.data = static_cast<char*>(std::malloc(size));

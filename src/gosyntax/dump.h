@@ -20,8 +20,9 @@ namespace gosyntax {
 /// file's unresolved identifiers, range operands); a hand-built tree that
 /// shares other records gets them printed in full each time.
 ///
-/// A large dump is written by two threads, cut into pieces at the file's
-/// declarations; the bytes are the same as when written in one piece.
+/// A large dump is written by two threads, cut into pieces between the
+/// elements of the file's lists; the bytes are the same as when written in
+/// one piece.
 ///
 /// The dump marks the records it meets. It clears the marks when done, so
 /// that the tree can be dumped again; Marks::Leave, for a tree that will
@@ -29,8 +30,8 @@ namespace gosyntax {
 enum class Marks { Clear, Leave };
 int dump_tree(int fd, const FileSet& fset, const Node* root, Marks marks = Marks::Clear);
 
-/// As dump_tree, always in pieces (when root is a file with declarations)
-/// of about piece_lines lines each: for tests of the cutting.
+/// As dump_tree, always in pieces (when root is a file) of about piece_lines
+/// lines each: for tests of the cutting.
 int dump_tree_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_lines);
 
 }  // namespace gosyntax

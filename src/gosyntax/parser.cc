@@ -537,13 +537,14 @@ namespace {
 // A file of this many bytes or more is parsed in two parts at once.
 constexpr size_t kParseInTwoFrom = 256 << 10;
 
-/// Where src may be cut in two for parsing: the start of a line past its
-/// middle that begins a declaration, or its doc comment, after a blank line
-/// (no comment above it belongs to anything before it); 0 for none. A cut inside a comment, a string or a
-/// body leaves a part with errors, and the caller parses the file whole; so
-/// do line directives, which need the text before them.
-size_t find_cut(std::string_view src, size_t from) {
-  if (src.size() < from || src.size() < 4) return 0;
+/// Where src, of cut_from bytes or more, may be cut in two for parsing: the
+/// start of a line past its middle that begins a declaration, or its doc
+/// comment, after a blank line (no comment above it belongs to anything
+/// before it); 0 for none. A cut inside a comment, a string or a body leaves
+/// a part with errors, and the caller parses the file whole; so do line
+/// directives, which need the text before them.
+size_t find_cut(std::string_view src, size_t cut_from) {
+  if (src.size() < cut_from || src.size() < 4) return 0;
   if (src.find("//line ") != std::string_view::npos || src.find("/*line ") != std::string_view::npos) return 0;
   size_t limit = src.size() - src.size() / 8;
   for (size_t i = src.find("\n\n", src.size() / 2); i != std::string_view::npos && i < limit;
@@ -621,14 +622,14 @@ File* parse_file(FileSet& fset, std::string_view filename, std::string_view src,
 }
 
 File* parse_file_cut(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
-                     Arena& arena, ErrorList& errors, size_t split_from) {
+                     Arena& arena, ErrorList& errors, size_t cut_from) {
   if (!fset.has_room(static_cast<int64_t>(src.size()))) {
     errors.add(Position{filename, 0, 1, 1}, "file too large: positions cover 2 GiB of source");
     return nullptr;
   }
   SourceFile* sf = fset.add_file(filename, static_cast<int64_t>(src.size()));
   File* file = nullptr;
-  if (size_t cut = find_cut(src, split_from); cut > 0) file = parse_in_two(sf, src, cut, mode, arena);
+  if (size_t cut = find_cut(src, cut_from); cut > 0) file = parse_in_two(sf, src, cut, mode, arena);
   if (file == nullptr) {
     arena.reserve(src.size() * 4);  // a tree takes about four times its source
     try {
