@@ -2,8 +2,10 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -35,24 +37,32 @@ void* volatile heap_spacer = nullptr;
 /// page costs some 15 us on a virtual machine, more than the work done with
 /// it; a huge page costs about ten times that for 512 times the memory. The
 /// heap is grown once by a large reservation (address space only: pages
-/// come when touched), its aligned part is marked for huge pages, and the
-/// allocations that would fill the rest of the small pages below it skip
-/// them. Every thread shares the one heap, and mid-sized buffers come from
-/// it too instead of from mappings of their own. Where the heap is not where
-/// this expects it (another allocator, no room to grow), it stays as it was.
+/// come when touched; less of it under a limit of the address space), its
+/// aligned part is marked for huge pages, and the allocations that would
+/// fill the rest of the small pages below it skip them. Every thread shares
+/// the one heap, and mid-sized buffers come from it too instead of from
+/// mappings of their own. Where the heap is not where this expects it
+/// (another allocator, no room to grow), it stays as it was.
 void use_huge_page_heap() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   constexpr size_t kHuge = size_t{2} << 20, kGrow = size_t{4} << 20;
-  constexpr int kReserve = 256 << 20;
+  size_t reserve = size_t{256} << 20;
+  rlimit as;
+  if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
+    reserve = std::min<size_t>(reserve, as.rlim_cur / 8);
+  }
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, kReserve);
-  mallopt(M_TOP_PAD, kReserve);
+  if (reserve < 4 * kHuge) return;
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve));
+  mallopt(M_TOP_PAD, static_cast<int>(reserve));
   // More than the heap holds: it grows by this and the reservation.
   void* grown = std::malloc(kGrow);
   auto p = reinterpret_cast<uintptr_t>(grown), brk = reinterpret_cast<uintptr_t>(sbrk(0));
   std::free(grown);  // back to the top of the heap, where it came from
-  bool in_heap = grown != nullptr && brk != ~uintptr_t{0} && p < brk && brk - p <= kGrow + kReserve + 2 * kHuge;
+  // Later growth, past the reservation, asks only for what it needs.
+  mallopt(M_TOP_PAD, 128 << 10);
+  bool in_heap = grown != nullptr && brk != ~uintptr_t{0} && p < brk && brk - p <= kGrow + reserve + 2 * kHuge;
   if (!in_heap) return;
   uintptr_t lo = (p + kHuge - 1) & ~(kHuge - 1);
   uintptr_t hi = brk & ~(kHuge - 1);

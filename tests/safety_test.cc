@@ -270,17 +270,12 @@ TEST(Safety, SpecialFilesInImplementingDirectory) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Running out of memory ends with one diagnostic line, not an abort. (The
-// address sanitizer cannot run under an address-space limit.)
-TEST(Safety, OutOfMemoryIsADiagnostic) {
-  TempDir tmp;
-  const fs::path root = tmp.path() / "p";
-  copyProject("previous_output_replaced", root);
-  // Just below the size limit, sparse: the tree's memory is asked for first.
-  ASSERT_EQ(truncate((root / "api/server.go").c_str(), (off_t{1} << 30) - 1), 0);
+/// Runs the program in root under an address-space limit of limit bytes;
+/// returns its wait status. Standard error goes to root/stderr.
+int runWithAddressLimit(const fs::path& root, rlim_t limit) {
   pid_t pid = fork();
   if (pid == 0) {
-    rlimit r{256 << 20, 256 << 20};
+    rlimit r{limit, limit};
     setrlimit(RLIMIT_AS, &r);
     int e = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(e, 2);
@@ -290,6 +285,32 @@ TEST(Safety, OutOfMemoryIsADiagnostic) {
   }
   int st = 0;
   waitpid(pid, &st, 0);
+  return st;
+}
+
+// A run needs little address space: under a limit far below what it
+// reserves when it may, it still succeeds, with the same output.
+TEST(Safety, SmallAddressSpaceLimitIsEnough) {
+  TempDir tmp;
+  const fs::path free_run = tmp.path() / "free", limited = tmp.path() / "limited";
+  copyProject("previous_output_replaced", free_run);
+  copyProject("previous_output_replaced", limited);
+  ASSERT_EQ(runWithAddressLimit(free_run, RLIM_INFINITY), 0);
+  int st = runWithAddressLimit(limited, rlim_t{64} << 20);
+  ASSERT_TRUE(WIFEXITED(st)) << "signal " << WTERMSIG(st);
+  EXPECT_EQ(WEXITSTATUS(st), 0) << slurp(limited / "stderr").value_or("");
+  EXPECT_EQ(slurp(limited / "out.go"), slurp(free_run / "out.go"));
+}
+
+// Running out of memory ends with one diagnostic line, not an abort. (The
+// address sanitizer cannot run under an address-space limit.)
+TEST(Safety, OutOfMemoryIsADiagnostic) {
+  TempDir tmp;
+  const fs::path root = tmp.path() / "p";
+  copyProject("previous_output_replaced", root);
+  // Just below the size limit, sparse: the tree's memory is asked for first.
+  ASSERT_EQ(truncate((root / "api/server.go").c_str(), (off_t{1} << 30) - 1), 0);
+  int st = runWithAddressLimit(root, rlim_t{256} << 20);
   ASSERT_TRUE(WIFEXITED(st)) << "signal " << WTERMSIG(st);
   EXPECT_EQ(WEXITSTATUS(st), 1);
   EXPECT_EQ(stripPrefixes(slurp(root / "stderr").value()), "out of memory\n");
