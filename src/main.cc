@@ -37,7 +37,7 @@ void* volatile heap_spacer = nullptr;
 /// page costs some 15 us on a virtual machine, more than the work done with
 /// it; a huge page costs about ten times that for 512 times the memory. The
 /// heap is grown once by a large reservation (address space only: pages
-/// come when touched; less of it under a limit of the address space), its
+/// come when touched; less of it under a limit of the memory), its
 /// aligned part is marked for huge pages, and the allocations that would
 /// fill the rest of the small pages below it skip them. Every thread shares
 /// the one heap, and mid-sized buffers come from it too instead of from
@@ -47,9 +47,9 @@ void use_huge_page_heap() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   constexpr size_t kHuge = size_t{2} << 20, kGrow = size_t{4} << 20;
   size_t reserve = size_t{256} << 20;
-  rlimit as;
-  if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY) {
-    reserve = std::min<size_t>(reserve, as.rlim_cur / 8);
+  for (int limit : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit r;
+    if (getrlimit(limit, &r) == 0 && r.rlim_cur != RLIM_INFINITY) reserve = std::min<size_t>(reserve, r.rlim_cur / 8);
   }
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
