@@ -623,7 +623,7 @@ class Pass {
   // than kBufSize, then stores a fixed number of bytes (at most 256) and
   // counts only those it meant; kPad keeps the stores inside the buffer.
 
-  /// Hands the filled buffer to the writer, as the end of the piece when
+  /// Submits the filled buffer to the chunk writer, as the end of the piece when
   /// last; a failed write stops the dump.
   void flush(bool last = false) {
     out_->submit(n_, producer_, piece_, last);
