@@ -14,6 +14,7 @@
 
 #include "diag.h"
 #include "flags.h"
+#include "gosyntax/arena.h"
 #include "gosyntax/stack.h"
 #include "phases.h"
 
@@ -45,14 +46,16 @@ void* volatile heap_spacer = nullptr;
 /// (another allocator, no room to grow), it stays as it was.
 void use_huge_page_heap() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  constexpr size_t kHuge = size_t{2} << 20, kGrow = size_t{4} << 20;
+  constexpr size_t kHuge = gosyntax::kHugePage, kGrow = size_t{4} << 20;
   size_t reserve = size_t{256} << 20;
   for (int limit : {RLIMIT_AS, RLIMIT_DATA}) {
     rlimit r;
     if (getrlimit(limit, &r) == 0 && r.rlim_cur != RLIM_INFINITY) reserve = std::min<size_t>(reserve, r.rlim_cur / 8);
   }
   mallopt(M_ARENA_MAX, 1);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  // As gosyntax/arena.h expects: buffers of kHugeFrom bytes or more are
+  // mapped apart, all smaller ones come from the heap.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(gosyntax::kHugeFrom));
   if (reserve < 4 * kHuge) return;
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve));
   mallopt(M_TOP_PAD, static_cast<int>(reserve));

@@ -63,7 +63,7 @@ void ChunkWriter::submit(size_t n, int p, int64_t piece, bool last) {
   // others queued, or a wait for the file to reach its own.
   while (next_locked(pr)) write_front(lock, &pr);
   while (pr.free.empty()) {
-    if (Producer* q = next_locked(pr) ? &pr : any_next_locked()) {
+    if (Producer* q = any_next_locked()) {
       write_front(lock, q);
     } else {
       cv_.wait(lock);

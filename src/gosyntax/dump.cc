@@ -459,9 +459,9 @@ class Board {
 /// One pass over a tree, in the order of the dump's lines. A counting pass
 /// (kEmit false) writes nothing: it numbers the lines, marks every shared
 /// record with the line of its first appearance, where it is printed in full,
-/// and notes where the file's declarations begin. A writing pass produces
-/// the text of any run of declarations, or of the whole tree, from those
-/// notes: it changes nothing in the tree.
+/// and cuts a file's dump into pieces. A writing pass produces the text of
+/// any piece, or of the whole tree, from those notes: it changes nothing in
+/// the tree.
 template <bool kEmit>
 class Pass {
  public:
@@ -539,7 +539,6 @@ class Pass {
   int finish() { return out_->finish(n_); }
 
  private:
-
   /// Publishes a piece that the count has gone past.
   void publish(const Piece& p) {
     if constexpr (!kEmit) {
@@ -1092,8 +1091,8 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   // About one shared record per 16 bytes of source, a byte or two each: room
   // for them at once.
   size_t guess = 1024;
-  if (root != nullptr && root->kind == NodeKind::File) {
-    const File* f = static_cast<const File*>(root);
+  const File* f = Pass<true>::pieces_of(root);
+  if (f != nullptr) {
     if (const SourceFile* sf = fset.file(f->Package)) {
       guess += static_cast<size_t>(sf->size()) / 8;
       parallel = parallel || sf->size() >= kParallelSource;
@@ -1110,7 +1109,6 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
     }
   } clear{st};
 
-  const File* f = Pass<true>::pieces_of(root);
   if (f == nullptr || !parallel) {
     Pass<false>(st, nullptr).whole(root);
     ChunkWriter out(fd, kChunk);
