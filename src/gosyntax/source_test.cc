@@ -52,6 +52,30 @@ TEST(Source, ReadFileAndErrors) {
   rmdir(dir);
 }
 
+// Large files are read by two threads, half each: every byte must land in
+// its place, at sizes either side of where that starts and odd ones.
+TEST(Source, LargeFilesReadWhole) {
+  char dir[] = "/tmp/gosyntax_source_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/large.go";
+  for (size_t size : {(size_t{4} << 20) - 1, size_t{4} << 20, (size_t{4} << 20) + 1, (size_t{9} << 20) + 3}) {
+    SCOPED_TRACE(size);
+    std::string data(size, ' ');
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 131 % 251);
+    FILE* fp = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), fp), data.size());
+    std::fclose(fp);
+    Arena arena;
+    std::string_view view;
+    std::string err;
+    ASSERT_TRUE(read_file(file, arena, &view, &err)) << err;
+    EXPECT_TRUE(view == data);
+  }
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
 // Refused from their size alone, before any byte is read.
 TEST(Source, FilesAboveTheLimitAreTooLarge) {
   char dir[] = "/tmp/gosyntax_source_XXXXXX";
