@@ -12,7 +12,9 @@
 #include "gosyntax/quote.h"
 #include "gosyntax/resolver.h"
 #include "gosyntax/stack.h"
+#include "gosyntax/text_pool.h"
 #include "gosyntax/unicode.h"
+#include "gosyntax/walk.h"
 
 namespace gosyntax {
 namespace parsing {
@@ -563,6 +565,61 @@ size_t find_cut(std::string_view src, size_t cut_from) {
   return 0;
 }
 
+/// Gives the texts of a part that are views of src copies from a pool of
+/// the part's own, as the scanner does with CopyTexts, but once the part is
+/// parsed: walking the tree, the table slot of each lookup is fetched a few
+/// texts ahead, so that the cache misses of a large table overlap instead
+/// of following one another.
+void copy_texts(File* part, std::string_view src, Arena& arena) {
+  TextPool pool(arena);
+  struct Pending {
+    std::string_view* text;
+    uint32_t hash;
+  };
+  constexpr size_t kAhead = 16;
+  Pending ahead[kAhead];
+  size_t n = 0;
+  auto in_source = [src](std::string_view s) {
+    return !s.empty() && s.data() >= src.data() && s.data() < src.data() + src.size();
+  };
+  // A text reached twice (a comment) is copied the first time only.
+  auto finish = [&](const Pending& p) {
+    if (in_source(*p.text)) *p.text = pool.intern(*p.text, p.hash);
+  };
+  auto add = [&](std::string_view* text) {
+    if (!in_source(*text)) return;
+    uint32_t hash = TextPool::hash_of(*text);
+    pool.prefetch(hash);
+    Pending& p = ahead[n % kAhead];
+    if (n >= kAhead) finish(p);
+    p = Pending{text, hash};
+    ++n;
+  };
+  walk_with(part, [&](Node* node) {
+    if (node == nullptr) return true;
+    switch (node->kind) {
+      case NodeKind::Ident:
+        add(&static_cast<Ident*>(node)->Name);
+        break;
+      case NodeKind::BasicLit:
+        add(&static_cast<BasicLit*>(node)->Value);
+        break;
+      case NodeKind::Comment:
+        add(&static_cast<Comment*>(node)->Text);
+        break;
+      default:
+        break;
+    }
+    return true;
+  });
+  // Every comment, also those that are no node's doc or line comment.
+  for (int32_t i = 0; i < part->Comments.len; ++i) {
+    const CommentGroup* g = part->Comments[i];
+    for (int32_t j = 0; j < g->List_.len; ++j) add(&g->List_[j]->Text);
+  }
+  for (size_t k = n > kAhead ? n - kAhead : 0; k < n; ++k) finish(ahead[k % kAhead]);
+}
+
 /// Parses src in two parts, cut at cut, the second on a thread of its own.
 /// Null when the parts do not make up the file: a part has errors or stops
 /// early, or the cut is not between declarations.
@@ -577,12 +634,18 @@ File* parse_in_two(SourceFile* sf, std::string_view src, size_t cut, unsigned mo
   File* head = nullptr;
   File* rest = nullptr;
   std::exception_ptr rest_failure;
+  // Texts are copied after parsing, and only from parts that parsed.
+  const unsigned part_mode = mode & ~unsigned{CopyTexts};
+  auto copy = [&](File* part, const ErrorList& errors, Arena& part_arena) {
+    if (part != nullptr && errors.empty() && (mode & CopyTexts) != 0) copy_texts(part, src, part_arena);
+  };
   {
     LargeStackTask task;
     task.start([&] {
       try {
-        parsing::Parser p(&rest_sf, src.substr(cut), mode, rest_arena, rest_errors);
+        parsing::Parser p(&rest_sf, src.substr(cut), part_mode, rest_arena, rest_errors);
         rest = p.parse_rest();
+        copy(rest, rest_errors, rest_arena);
       } catch (const parsing::Bailout&) {
         rest = nullptr;
       } catch (...) {
@@ -590,8 +653,9 @@ File* parse_in_two(SourceFile* sf, std::string_view src, size_t cut, unsigned mo
       }
     });
     try {
-      parsing::Parser p(sf, src.substr(0, cut), mode, head_arena, head_errors);
+      parsing::Parser p(sf, src.substr(0, cut), part_mode, head_arena, head_errors);
       head = p.parse_file();
+      copy(head, head_errors, head_arena);
     } catch (const parsing::Bailout&) {
       head = nullptr;
     }

@@ -257,18 +257,21 @@ TEST(ParserTest, CommentsAttachAsDocAndLineComments) {
   EXPECT_EQ(q.file->Doc, nullptr);
 }
 
-/// The dump of a parse, or its errors.
+/// The dump of a parse, or its errors. With CopyTexts the source is
+/// overwritten before the dump, so that any text left a view of it shows.
 std::string parse_cut_result(std::string_view src, unsigned mode, size_t cut_from) {
   std::string out;
+  std::string text(src);
   run_with_large_stack([&] {
     FileSet fset;
     Arena arena;
     ErrorList errors;
-    File* f = parse_file_cut(fset, "x.go", src, mode, arena, errors, cut_from);
+    File* f = parse_file_cut(fset, "x.go", text, mode, arena, errors, cut_from);
     if (!errors.empty() || f == nullptr) {
       out = "errors: " + errors.text();
       return;
     }
+    if ((mode & CopyTexts) != 0) text.assign(text.size(), '#');
     FILE* tmp = std::tmpfile();
     ASSERT_EQ(dump_tree(fileno(tmp), fset, f), 0);
     std::rewind(tmp);
@@ -311,7 +314,8 @@ TEST(ParserTest, ParsingInTwoPartsMatchesParsingWhole) {
   };
 
   for (const Case& c : cases) {
-    for (unsigned mode : {0u, unsigned{ParseComments}, unsigned{SkipObjectResolution | CopyTexts}}) {
+    for (unsigned mode : {0u, unsigned{ParseComments}, unsigned{SkipObjectResolution | CopyTexts},
+                          unsigned{ParseComments | CopyTexts}}) {
       std::string whole = parse_cut_result(c.src, mode, c.src.size() + 1);
       EXPECT_EQ(parse_cut_result(c.src, mode, 0), whole) << c.what << ", mode " << mode;
     }

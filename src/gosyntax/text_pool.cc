@@ -28,9 +28,8 @@ uint64_t hash_text(std::string_view s) {
   return h;
 }
 
-std::string_view TextPool::intern(std::string_view s) {
+std::string_view TextPool::intern(std::string_view s, uint32_t h) {
   if (s.empty()) return {};
-  uint32_t h = static_cast<uint32_t>(hash_text(s));
   size_t i = h & mask_;
   for (;; i = (i + 1) & mask_) {
     const Slot& sl = slots_[i];
