@@ -35,7 +35,12 @@ class NameTable {
     for (;;) {
       Slot& sl = slots_[i];
       if (sl.data == nullptr) break;
-      if (sl.hash == h && sl.len == s.size() && std::memcmp(sl.data, s.data(), s.size()) == 0) return sl.id;
+      // Copied texts are shared by equal names: most matches are the same
+      // text, whose bytes need no comparing.
+      if (sl.hash == h && sl.len == s.size() &&
+          (sl.data == s.data() || std::memcmp(sl.data, s.data(), s.size()) == 0)) {
+        return sl.id;
+      }
       i = (i + 1) & mask_;
     }
     uint32_t id = count_++;
@@ -133,9 +138,12 @@ class Resolver {
     for (int32_t i = 0; i < file->Decls.len; ++i) walk(file->Decls.data[i]);
 
     // Package-level names may be used before their declaration: settle the
-    // identifiers no scope knew against the complete file scope.
+    // identifiers no scope knew against the complete file scope. Each is
+    // fetched a few ahead: they lie all over the tree.
     int32_t kept = 0;
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < unresolved_.size(); ++i) {
+      if (i + kAhead < unresolved_.size()) __builtin_prefetch(unresolved_[i + kAhead].ident);
       Ident* id = unresolved_[i].ident;
       uint32_t name = unresolved_[i].name;
       id->Obj = name < pkg_.size() ? pkg_[name] : nullptr;
@@ -148,15 +156,17 @@ class Resolver {
       for (int32_t i = 0; i < kept; ++i) file->Unresolved.data[i] = unresolved_[i].ident;
     }
 
+    // Sorted by name (each name is there once), comparing the entries'
+    // own keys rather than going through each object.
     Scope* scope = arena_.make<Scope>();
-    std::sort(pkg_order_.begin(), pkg_order_.end(),
-              [](const Object* a, const Object* b) { return a->Name < b->Name; });
     scope->Objects.nonnil = true;
     scope->Objects.len = static_cast<int32_t>(pkg_order_.size());
     scope->Objects.data = arena_.array<ObjectEntry>(pkg_order_.size());
     for (size_t i = 0; i < pkg_order_.size(); ++i) {
       scope->Objects.data[i] = ObjectEntry{pkg_order_[i]->Name, pkg_order_[i]};
     }
+    std::sort(scope->Objects.data, scope->Objects.data + pkg_order_.size(),
+              [](const ObjectEntry& a, const ObjectEntry& b) { return a.key < b.key; });
     file->Scope_ = scope;
   }
 
