@@ -57,27 +57,14 @@ int open_read(const std::string& path, bool regular_only, std::string* err) {
   return fd;
 }
 
-/// Reads into p[0..cap) until full or end of file; the count, or -1 (errno set).
-ssize_t read_full(int fd, char* p, size_t cap) {
+/// Reads into p[0..cap) until full or end of file: from the file offset,
+/// which moves, or with at >= 0 from offset at, leaving the file offset as
+/// it is. The count, or -1 (errno set).
+ssize_t read_full(int fd, char* p, size_t cap, off_t at = -1) {
   size_t got = 0;
   while (got < cap) {
-    ssize_t n = ::read(fd, p + got, cap - got);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    got += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-/// Reads p[0..cap) from offset `at` until full or end of file, without
-/// moving the file offset; the count, or -1 (errno set).
-ssize_t pread_full(int fd, char* p, size_t cap, off_t at) {
-  size_t got = 0;
-  while (got < cap) {
-    ssize_t n = ::pread(fd, p + got, cap - got, at + static_cast<off_t>(got));
+    ssize_t n = at < 0 ? ::read(fd, p + got, cap - got)
+                       : ::pread(fd, p + got, cap - got, at + static_cast<off_t>(got));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -105,10 +92,10 @@ ssize_t read_sized(int fd, char* p, size_t size) {
   {
     LargeStackTask task;
     task.start([&] {
-      second = pread_full(fd, p + half, size - half, static_cast<off_t>(half));
+      second = read_full(fd, p + half, size - half, static_cast<off_t>(half));
       if (second < 0) second_errno = errno;
     });
-    first = pread_full(fd, p, half, 0);
+    first = read_full(fd, p, half, 0);
   }
   if (first < 0) return -1;
   if (static_cast<size_t>(first) < half) {
