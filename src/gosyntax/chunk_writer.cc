@@ -20,8 +20,6 @@ ChunkWriter::ChunkWriter(int fd, size_t chunk_size, int producers, int chunks_ea
   }
 }
 
-ChunkWriter::~ChunkWriter() = default;
-
 int ChunkWriter::write_all(const char* p, size_t n) {
   if (write_full(fd_, {p, n})) return 0;
   return errno != 0 ? errno : EIO;  // EIO: the kernel took nothing

@@ -30,7 +30,6 @@ class ChunkWriter {
   ChunkWriter(int fd, size_t chunk_size, int producers = 1, int chunks_each = 2);
   ChunkWriter(const ChunkWriter&) = delete;
   ChunkWriter& operator=(const ChunkWriter&) = delete;
-  ~ChunkWriter();
 
   /// The buffer producer p fills: chunk_size bytes.
   char* buffer(int p = 0) const { return producers_[static_cast<size_t>(p)].fill; }

@@ -183,6 +183,10 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
   size_t n = 0;
   bool ok = size <= kMaxFileSize || too_large(path, err);
   if (ok && size > 0) {
+    // Room for the source and what a tree of it takes in the same arena.
+    // A source of a few MB or more thus gets a mapping of its own, which
+    // goes back to the system when the arena is released: from the heap,
+    // its memory would stay with the process and raise its peak.
     arena.reserve(size * 5 + 4096);
     p = arena.array<char>(size);
     ssize_t got = read_sized(fd, p, size);
