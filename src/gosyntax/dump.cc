@@ -33,9 +33,10 @@ namespace {
 // that waits for the other's.
 constexpr size_t kChunk = 256 << 10;
 constexpr int kChunks = 4;
-// Room past kBufSize in each buffer. Short texts are copied with fixed-size
-// moves that may store up to 256 bytes beyond the end of what they add, and
-// they start anywhere up to kBufSize; the buffer is handed over past that.
+// Room past kBufSize in each buffer. A line is begun only with kPad bytes
+// left: its fixed texts and short values, copied with moves of fixed size
+// that may store past the end of what they add, fit in them; anything longer
+// makes room for itself.
 constexpr size_t kPad = 512;
 constexpr size_t kBufSize = kChunk - kPad;
 
@@ -86,6 +87,8 @@ class Texts {
       // steps_ has room for every field: its elements never move.
       plans_[k] = Plan{steps_.data() + first_step, static_cast<uint8_t>(steps_.size() - first_step), present};
     }
+    for (size_t t = 0; t < 256; ++t) tokens_[t] = make_slot(token_string(static_cast<Token>(t)), "");
+    for (size_t k = 0; k < kObjKinds; ++k) objkinds_[k] = make_slot(objkind_string(static_cast<ObjKind>(k)), "");
   }
   Slot make_slot(std::string_view a, std::string_view b) {
     Slot s{};
@@ -118,11 +121,19 @@ class Texts {
   const Plan& plan(NodeKind k) const { return plans_[static_cast<size_t>(k)]; }
 
   const Slot& head(NodeKind k) const { return heads_[static_cast<size_t>(k)]; }
+  const Slot& token(Token t) const { return tokens_[static_cast<uint8_t>(t)]; }
+  /// The name of an object kind, or null for a value outside the kinds.
+  const Slot* objkind(ObjKind k) const {
+    return static_cast<size_t>(k) < kObjKinds ? &objkinds_[static_cast<size_t>(k)] : nullptr;
+  }
   const Slot* labels(NodeKind k) const { return labels_.data() + first_[static_cast<size_t>(k)]; }
   const Slot* collections(NodeKind k) const { return collections_.data() + first_[static_cast<size_t>(k)]; }
 
  private:
+  static constexpr size_t kObjKinds = static_cast<size_t>(ObjKind::Lbl) + 1;
   Slot heads_[static_cast<size_t>(NodeKind::kCount)];
+  Slot tokens_[256];
+  Slot objkinds_[kObjKinds];
   uint32_t first_[static_cast<size_t>(NodeKind::kCount)];
   std::vector<Slot> labels_, collections_;
   std::vector<Step> steps_;
@@ -456,36 +467,74 @@ class Board {
   bool held_ = false, closed_ = false, failed_ = false;
 };
 
-/// One pass over a tree, in the order of the dump's lines. A counting pass
-/// (kEmit false) writes nothing: it numbers the lines, marks every shared
-/// record with the line of its first appearance, where it is printed in full,
-/// and cuts a file's dump into pieces. A writing pass produces the text of
-/// any piece, or of the whole tree, from those notes: it changes nothing in
-/// the tree.
-template <bool kEmit>
-class Pass {
- public:
-  /// A writing pass that fills producer's buffers of out, or a counting pass
-  /// (out is null) that publishes pieces on board, when there is one.
-  Pass(DumpState& st, ChunkWriter* out, int producer = 0, Board* board = nullptr)
-      : st_(st), texts_(texts()), out_(out), producer_(producer), board_(board) {
-    if constexpr (kEmit) buf_ = out_->buffer(producer_);
-    set_line(0);
-  }
+/// The file whose dump can be cut into pieces: root, when it is a file.
+const File* pieces_of(const Node* root) {
+  if (root == nullptr || root->kind != NodeKind::File) return nullptr;
+  return static_cast<const File*>(root);
+}
 
-  /// The whole dump of root, ending with a line feed. A counting pass
-  /// publishes the pieces of a file as it goes past them.
+/// File field k when it is a list with elements: those are cut into pieces.
+const AnyList* list_of(const File* f, int32_t k) {
+  const FieldDesc& fd = describe(NodeKind::File).fields[k];
+  if (fd.kind != FieldKind::List) return nullptr;
+  const auto* l = reinterpret_cast<const AnyList*>(reinterpret_cast<const char*>(f) + fd.offset);
+  return l->len > 0 ? l : nullptr;
+}
+
+/// Whether a field that may be absent is.
+inline bool absent(const FieldDesc& f, const char* fp) {
+  switch (f.kind) {
+    case FieldKind::Node:
+      return *reinterpret_cast<const Node* const*>(fp) == nullptr;
+    case FieldKind::List:
+      return !reinterpret_cast<const AnyList*>(fp)->nonnil;
+    case FieldKind::Map:
+      return !reinterpret_cast<const ObjectMap*>(fp)->nonnil;
+    case FieldKind::ObjData:
+      return !reinterpret_cast<const ObjData*>(fp)->present;
+    default:
+      return false;
+  }
+}
+
+/// Whether field f of n is an operand of a range clause (not its body):
+/// those may be shared.
+inline bool range_operand(const Node* n, const FieldDesc& f) {
+  return n->kind == NodeKind::RangeStmt && f.kind == FieldKind::Node && f.offset != offsetof(RangeStmt, Body);
+}
+
+/// Whether n may be reached more than once, in_range: below the operands of
+/// a range clause.
+inline bool maybe_shared(const DumpState& st, const Node* n, bool in_range) {
+  if (kShare.v[static_cast<size_t>(n->kind)] || in_range) return true;
+  if (n->kind != NodeKind::Ident) return false;
+  const Object* obj = static_cast<const Ident*>(n)->Obj;
+  // Only variables are declared by assignments: the kind is at hand, the
+  // declaration would be one more record to fetch.
+  return obj == nullptr ||
+         (obj->Kind == ObjKind::Var && obj->Decl_ != nullptr && obj->Decl_->kind == NodeKind::AssignStmt) ||
+         st.unresolved.may_contain(n);
+}
+
+/// The counting pass over a tree, in the order of the dump's lines. It
+/// writes nothing: it numbers the lines, marks every shared record with the
+/// line of its first appearance, where it is printed in full, and cuts a
+/// file's dump into pieces, which it publishes on a board as it goes past
+/// them.
+class Count {
+ public:
+  explicit Count(DumpState& st, Board* board = nullptr) : st_(st), texts_(texts()), board_(board) {}
+
   void whole(const Node* root) {
     const File* f = pieces_of(root);
     if (f == nullptr) {
       value_ptr(root);
-      newline();
       return;
     }
     const NodeDesc& d = describe(NodeKind::File);
     int32_t after = -1;
     int64_t line = 0;
-    for (int32_t k = 0; k <= static_cast<int32_t>(d.count) && err_ == 0; ++k) {
+    for (int32_t k = 0; k <= static_cast<int32_t>(d.count); ++k) {
       if (k < static_cast<int32_t>(d.count) && list_of(f, k) == nullptr) continue;
       int32_t before = k < static_cast<int32_t>(d.count) ? k : -1;
       fields_piece(f, after, before, line);
@@ -494,7 +543,7 @@ class Pass {
       const AnyList& l = *list_of(f, k);
       int32_t from = 0;
       line = line_;
-      for (int32_t i = 0; i < l.len && err_ == 0; ++i) {
+      for (int32_t i = 0; i < l.len; ++i) {
         if (board_ != nullptr && i > from && line_ - line >= board_->piece_lines()) {
           publish(Piece{Piece::Elements, -1, -1, k, from, i, line});
           from = i;
@@ -508,99 +557,252 @@ class Pass {
     }
   }
 
+ private:
+  void publish(const Piece& p) {
+    if (board_ != nullptr) board_->publish(p, line_);
+  }
+
+  /// The lines of a Fields piece (see Write::fields_piece).
+  void fields_piece(const File* f, int32_t after, int32_t before, int64_t line) {
+    const NodeDesc& d = describe(NodeKind::File);
+    line_ = line;
+    bool first = after < 0;
+    if (!first) ++line_;  // the line closing list after
+    size_t from = after < 0 ? 0 : static_cast<size_t>(after) + 1;
+    size_t to = before < 0 ? d.count : static_cast<size_t>(before);
+    const char* base = reinterpret_cast<const char*>(f);
+    for (const FieldDesc *fd = d.fields + from, *e = d.fields + to; fd != e; ++fd) {
+      const char* fp = base + fd->offset;
+      if (absent(*fd, fp)) continue;
+      line_ += first;
+      first = false;
+      field(*fd, fp);
+      ++line_;
+    }
+    if (before < 0) {
+      ++line_;
+      return;
+    }
+    line_ += first;
+    ++line_;
+  }
+
+  void element(const AnyList& l, int32_t i) {
+    if (i + 1 < l.len) __builtin_prefetch(l.data[i + 1]);
+    value_ptr(l.data[i]);
+    ++line_;
+  }
+
+  void value_ptr(const Node* n) {
+    if (n == nullptr) return;
+    if (maybe_shared(st_, n, in_range_ > 0)) {
+      if (n->mark() != 0) return;  // a back-reference, on the line of the field
+      if (line_ < kInTable - 1) {
+        n->set_mark(static_cast<uint32_t>(line_ + 1));
+      } else {
+        n->set_mark(kInTable);
+        st_.seen.insert(n, line_);
+      }
+      if (st_.clear_marks) st_.marked.add(n);
+    }
+    count_fields(n, describe(n->kind));
+  }
+
+  /// The lines of a record after its head: each present field takes a line
+  /// of its own after the lines of its value. Only the fields that may be
+  /// absent are looked at.
+  void count_fields(const Node* n, const NodeDesc& d) {
+    const Texts::Plan& plan = texts_.plan(n->kind);
+    const char* base = reinterpret_cast<const char*>(n);
+    bool first = true;
+    for (const Texts::Step *s = plan.steps, *e = plan.steps + plan.count; s != e; ++s) {
+      if (s->present_before != 0) {
+        line_ += s->present_before + first;
+        first = false;
+      }
+      const FieldDesc& f = d.fields[s->field];
+      const char* fp = base + f.offset;
+      if (absent(f, fp)) continue;
+      line_ += first;
+      first = false;
+      bool range = range_operand(n, f);
+      in_range_ += range;
+      field(f, fp);
+      in_range_ -= range;
+      ++line_;
+    }
+    if (plan.present_after != 0) line_ += plan.present_after + first;
+  }
+
+  /// The lines of a field's value past its first.
+  void field(const FieldDesc& f, const char* fp) {
+    switch (f.kind) {
+      case FieldKind::Node:
+        value_ptr(*reinterpret_cast<const Node* const*>(fp));
+        break;
+      case FieldKind::List: {
+        const AnyList& l = *reinterpret_cast<const AnyList*>(fp);
+        if (l.len == 0) break;
+        ++line_;
+        for (int32_t i = 0; i < l.len; ++i) element(l, i);
+        break;
+      }
+      case FieldKind::Map: {
+        const ObjectMap& m = *reinterpret_cast<const ObjectMap*>(fp);
+        if (m.len == 0) break;
+        ++line_;
+        for (int32_t i = 0; i < m.len; ++i) {
+          value_ptr(m.data[i].value);
+          ++line_;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  DumpState& st_;
+  const Texts& texts_;
+  Board* board_;
+  int64_t line_ = 0;
+  int in_range_ = 0;  // depth of range-clause operands being counted
+};
+
+/// Copies n bytes, n at most 128, from p to out with a few moves of fixed
+/// size, which may overlap but never read or write past the n bytes.
+inline void copy_short(char* out, const char* p, size_t n) {
+  if (n > 64) {
+    std::memcpy(out, p, 64);
+    std::memcpy(out + n - 64, p + n - 64, 64);
+  } else if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(out, p, 32);
+      std::memcpy(out + n - 32, p + n - 32, 32);
+    } else {
+      std::memcpy(out, p, 16);
+      std::memcpy(out + n - 16, p + n - 16, 16);
+    }
+  } else if (n >= 8) {
+    std::memcpy(out, p, 8);
+    std::memcpy(out + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, p, 4);
+    std::memcpy(out + n - 4, p + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) out[i] = p[i];
+  }
+}
+
+/// A writing pass: the text of any piece of a file's dump, or of a whole
+/// tree, from the notes of the count. It changes nothing in the tree.
+///
+/// Every function that writes takes the position in the buffer being filled
+/// and returns the position after what it wrote, so that the position stays
+/// in a register rather than in memory that every byte stored might alias.
+/// A line begins with a check that kPad bytes are left; its fixed texts and
+/// short values fit in those, and anything longer checks for itself.
+class Write {
+ public:
+  /// A pass that fills producer's buffers of out.
+  Write(DumpState& st, ChunkWriter* out, int producer = 0)
+      : st_(st), texts_(texts()), out_(out), producer_(producer) {
+    buf_ = out_->buffer(producer_);
+    o_ = buf_;
+  }
+
+  /// The whole dump of root, ending with a line feed.
+  void whole(const Node* root) {
+    char* o = o_;
+    const File* f = pieces_of(root);
+    if (f == nullptr) {
+      set_line(0);
+      o = bol(o);
+      o = value_ptr(o, root);
+      o_ = eol(o);
+      return;
+    }
+    const NodeDesc& d = describe(NodeKind::File);
+    int32_t after = -1;
+    for (int32_t k = 0; k <= static_cast<int32_t>(d.count) && err_ == 0; ++k) {
+      if (k < static_cast<int32_t>(d.count) && list_of(f, k) == nullptr) continue;
+      int32_t before = k < static_cast<int32_t>(d.count) ? k : -1;
+      o = fields_piece(o, f, after, before, line_);
+      if (before < 0) break;
+      const AnyList& l = *list_of(f, k);
+      for (int32_t i = 0; i < l.len && err_ == 0; ++i) o = element(o, l, i);
+      after = k;
+    }
+    o_ = o;
+  }
+
   /// Writes piece p of f.
   void write(const File* f, const Piece& p) {
+    char* o = o_;
     if (p.kind == Piece::Fields) {
-      fields_piece(f, p.after, p.before, p.line);
+      o_ = fields_piece(o, f, p.after, p.before, p.line);
       return;
     }
     set_line(p.line);
     level_ = 2;
     const AnyList& l = *list_of(f, p.field);
-    for (int32_t i = p.from; i < p.to && err_ == 0; ++i) element(l, i);
-  }
-
-  /// The file whose dump can be cut into pieces: root, when it is a file.
-  static const File* pieces_of(const Node* root) {
-    if (root == nullptr || root->kind != NodeKind::File) return nullptr;
-    return static_cast<const File*>(root);
+    for (int32_t i = p.from; i < p.to && err_ == 0; ++i) o = element(o, l, i);
+    o_ = o;
   }
 
   /// Makes what follows part of piece number piece.
   void begin_piece(int64_t piece) { piece_ = piece; }
 
   /// Ends a piece: the bytes since begin_piece are queued as the whole of it.
-  void end_piece() {
-    if constexpr (kEmit) flush(true);
-  }
+  void end_piece() { o_ = flush(o_, true); }
 
   /// Ends a dump made in one piece: writes what is left, waits until all is
   /// written, and returns the errno of a failed write or 0.
-  int finish() { return out_->finish(n_); }
+  int finish() { return out_->finish(static_cast<size_t>(o_ - buf_)); }
 
  private:
-  /// Publishes a piece that the count has gone past.
-  void publish(const Piece& p) {
-    if constexpr (!kEmit) {
-      if (board_ != nullptr) board_->publish(p, line_);
-    }
-  }
-
-  /// File field k when it is a list with elements: those are cut into pieces.
-  static const AnyList* list_of(const File* f, int32_t k) {
-    const FieldDesc& fd = describe(NodeKind::File).fields[k];
-    if (fd.kind != FieldKind::List) return nullptr;
-    const auto* l = reinterpret_cast<const AnyList*>(reinterpret_cast<const char*>(f) + fd.offset);
-    return l->len > 0 ? l : nullptr;
-  }
-
   /// The lines of f's fields after list field after (from the start of the
   /// dump when -1) up to the line that opens the elements of list field
   /// before (to the end of the dump when -1), the first being line.
-  void fields_piece(const File* f, int32_t after, int32_t before, int64_t line) {
+  char* fields_piece(char* o, const File* f, int32_t after, int32_t before, int64_t line) {
     const NodeDesc& d = describe(NodeKind::File);
     set_line(line);
-    bool first = after < 0;
-    if (first) {
-      put(texts_.head(NodeKind::File));
+    bool open = after < 0;  // the head's line is still open
+    if (open) {
+      level_ = 0;
+      o = put(bol(o), texts_.head(NodeKind::File));
     } else {
       level_ = 1;
-      put_lit("}");  // closes list after
-      newline();
+      o = eol(lit(bol(o), "}"));  // closes list after
     }
     level_ = 1;
     size_t from = after < 0 ? 0 : static_cast<size_t>(after) + 1;
     size_t to = before < 0 ? d.count : static_cast<size_t>(before);
-    first = fields(f, d, from, to, first);
+    o = fields(o, f, d, from, to, open);
     if (before < 0) {
       level_ = 0;
-      put_lit("}");
-      newline();
-      return;
+      if (!open) o = bol(o);
+      return eol(lit(o, "}"));
     }
-    if (first) newline();
-    put(texts_.labels(NodeKind::File)[to]);
-    collection_head(texts_.collections(NodeKind::File)[to], list_of(f, before)->len);
+    if (open) o = eol(o);
+    o = put(bol(o), texts_.labels(NodeKind::File)[to]);
+    o = collection_head(o, texts_.collections(NodeKind::File)[to], list_of(f, before)->len);
     level_ = 2;
-    newline();
+    return eol(o);
   }
 
-  void element(const AnyList& l, int32_t i) {
+  char* element(char* o, const AnyList& l, int32_t i) {
     // The next element's record is fetched while this one is printed.
     if (i + 1 < l.len) __builtin_prefetch(l.data[i + 1]);
-    put_int(i);
-    put_lit(": ");
-    value_ptr(l.data[i]);
-    newline();
+    o = put_uint(bol(o), static_cast<uint64_t>(i));
+    o = value_ptr(lit(o, ": "), l.data[i]);
+    return eol(o);
   }
 
   /// Sets the number of the line about to begin.
   void set_line(int64_t line) {
     line_ = line;
-    if constexpr (kEmit) {
-      set_line_number(line);
-      bol_ = true;
-    }
+    set_line_number(line);
   }
 
   /// Sets the text of the line number, line right-aligned in six columns at
@@ -617,164 +819,152 @@ class Pass {
   }
 
   // ---- output ----
-  //
-  // Every short write first makes sure that the buffer is filled no further
-  // than kBufSize, then stores a fixed number of bytes (at most 256) and
-  // counts only those it meant; kPad keeps the stores inside the buffer.
 
-  /// Submits the filled buffer to the chunk writer, as the end of the piece when
-  /// last; a failed write stops the dump.
-  void flush(bool last = false) {
-    out_->submit(n_, producer_, piece_, last);
+  /// Submits the bytes of the buffer up to o to the chunk writer, as the end
+  /// of the piece when last; a failed write stops the dump. Returns the
+  /// start of the next buffer.
+  char* flush(char* o, bool last = false) {
+    out_->submit(static_cast<size_t>(o - buf_), producer_, piece_, last);
     buf_ = out_->buffer(producer_);
-    n_ = 0;
     err_ = out_->error();
+    return buf_;
   }
 
-  void make_room() {
-    if (n_ > kBufSize) flush();
+  /// Makes sure kPad bytes are left after o.
+  char* room(char* o) {
+    if (o > buf_ + kBufSize) [[unlikely]]
+      o = flush(o);
+    return o;
   }
 
-  /// Appends bytes without line feeds or prefixes, of any length.
-  void bytes(const char* p, size_t len) {
-    if (n_ + len > kBufSize + kPad) {
-      flush();
-      while (len > kBufSize && err_ == 0) {
-        std::memcpy(buf_, p, kBufSize);
-        n_ = kBufSize;
-        flush();
+  /// Appends bytes of any length; kPad bytes are left after them.
+  char* bytes(char* o, const char* p, size_t len) {
+    if (o + len > buf_ + kBufSize) {
+      o = flush(o);
+      // After a failed write the buffers are dropped, but still filled
+      // within their size.
+      while (len > kBufSize) {
+        std::memcpy(o, p, kBufSize);
+        o = flush(o + kBufSize);
         p += kBufSize;
         len -= kBufSize;
       }
     }
-    std::memcpy(buf_ + n_, p, len);
-    n_ += len;
+    std::memcpy(o, p, len);
+    return o + len;
   }
 
-  /// Writes the prefix of a new line if the last byte was a line feed: the
-  /// line number right-aligned in six columns, two blanks, the indentation.
-  void begin() {
-    if (!kEmit || !bol_) return;
-    bol_ = false;
-    make_room();
-    char* out = buf_ + n_;
-    std::memcpy(out, &num_[0], 8);
-    std::memcpy(out + 8, &num_[1], 8);
-    out += num_len_;
+  /// Begins a line: the line number right-aligned in six columns, two
+  /// blanks, the indentation.
+  char* bol(char* o) {
+    o = room(o);
+    std::memcpy(o, &num_[0], 8);
+    std::memcpy(o + 8, &num_[1], 8);
+    o += num_len_;
     size_t ind = static_cast<size_t>(level_) * 3;
-    if (level_ > static_cast<int64_t>(kDotsLevels)) {
-      n_ = static_cast<size_t>(out - buf_);
-      indent_slow(ind);
-      return;
-    }
-    std::memcpy(out, kDots.text, 32);
-    for (size_t k = 32; k < ind; k += 32) std::memcpy(out + k, kDots.text + k, 32);
-    n_ = static_cast<size_t>(out - buf_) + ind;
+    if (level_ > static_cast<int64_t>(kDotsLevels)) [[unlikely]]
+      return indent_slow(o, ind);
+    std::memcpy(o, kDots.text, 32);
+    for (size_t k = 32; k < ind; k += 32) std::memcpy(o + k, kDots.text + k, 32);
+    return o + ind;
   }
 
-  /// Advances the line number kept in num_ to line_: in place, by a
-  /// whole word, when its last digit is not a 9.
-  void next_line_number() {
+  char* indent_slow(char* o, size_t ind) {
+    while (ind > 0 && err_ == 0) {
+      size_t k = ind < 3 * kDotsLevels ? ind : 3 * kDotsLevels;
+      o = bytes(o, kDots.text, k);
+      ind -= k;
+    }
+    return o;
+  }
+
+  /// Ends a line, and advances the line number kept in num_: in place, by
+  /// a whole word, when its last digit is not a 9.
+  char* eol(char* o) {
+    *o++ = '\n';
+    ++line_;
     size_t last = num_len_ - 3;
     uint64_t& word = num_[last / 8];
     unsigned byte = static_cast<unsigned>(last % 8);
     unsigned shift = (std::endian::native == std::endian::little ? byte : 7 - byte) * 8;
-    if (((word >> shift) & 0xff) != '9') {
+    if (((word >> shift) & 0xff) != '9') [[likely]] {
       word += uint64_t{1} << shift;
     } else {
-      set_line_number(line_);
+      carry(last);
     }
+    return o;
   }
 
-  void indent_slow(size_t ind) {
-    while (ind > 0 && err_ == 0) {
-      size_t k = ind < 3 * kDotsLevels ? ind : 3 * kDotsLevels;
-      bytes(kDots.text, k);
-      ind -= k;
+  /// Advances the line number whose last digit, at text position last, is
+  /// a 9: the nines become zeros and the digit before them goes up by one.
+  void carry(size_t last) {
+    char* text = reinterpret_cast<char*>(num_);
+    size_t i = last;
+    while (text[i] == '9' && i > 0) text[i--] = '0';
+    if (text[i] >= '0' && text[i] < '9') {
+      ++text[i];
+    } else {
+      set_line_number(line_);  // one digit more
     }
   }
-
-  void put(const char* p, size_t len) {
-    if constexpr (!kEmit) return;
-    begin();
-    bytes(p, len);
-  }
-  void put(std::string_view s) { put(s.data(), s.size()); }
 
   /// Appends a fixed text.
-  void put(const Slot& s) {
-    if constexpr (!kEmit) return;
-    begin();
-    if (!s.fits) {
-      bytes(s.long_text, s.long_len);
-      return;
-    }
-    make_room();
-    std::memcpy(buf_ + n_, s.text, Slot::kSize);
-    n_ += s.len;
+  char* put(char* o, const Slot& s) {
+    if (!s.fits) [[unlikely]]
+      return bytes(o, s.long_text, s.long_len);
+    std::memcpy(o, s.text, Slot::kSize);
+    return o + s.len;
   }
+
+  char* put(char* o, std::string_view s) { return bytes(o, s.data(), s.size()); }
 
   /// Appends up to 16 bytes of a literal.
   template <size_t N>
-  void put_lit(const char (&lit)[N]) {
+  static char* lit(char* o, const char (&text)[N]) {
     static_assert(N <= 17);
-    if constexpr (!kEmit) return;
-    begin();
-    make_room();
     char tmp[16] = {};
-    std::memcpy(tmp, lit, N - 1);
-    std::memcpy(buf_ + n_, tmp, 16);
-    n_ += N - 1;
+    std::memcpy(tmp, text, N - 1);
+    std::memcpy(o, tmp, 16);
+    return o + N - 1;
   }
 
-  void newline() {
-    if constexpr (!kEmit) {
-      ++line_;
-      return;
-    }
-    make_room();
-    buf_[n_++] = '\n';
-    ++line_;
-    next_line_number();
-    bol_ = true;
-  }
+  static char* put_uint(char* o, uint64_t u) { return write_uint(o, u); }
 
-  void put_int(int64_t v) {
-    if constexpr (!kEmit) return;
-    begin();
-    make_room();
-    char* out = buf_ + n_;
+  static char* put_int(char* o, int64_t v) {
     uint64_t u = static_cast<uint64_t>(v);
     if (v < 0) {
-      *out++ = '-';
+      *o++ = '-';
       u = 0 - u;
     }
-    n_ = static_cast<size_t>(write_uint(out, u) - buf_);
+    return write_uint(o, u);
   }
 
-  void put_quoted(std::string_view s) {
-    if constexpr (!kEmit) return;
-    begin();
+  char* put_quoted(char* o, std::string_view s) {
+    if (s.size() <= 128 && plain_ascii(s)) [[likely]] {
+      o[0] = '"';
+      copy_short(o + 1, s.data(), s.size());
+      o[s.size() + 1] = '"';
+      return o + s.size() + 2;
+    }
+    return put_quoted_slow(room(o), s);
+  }
+
+  char* put_quoted_slow(char* o, std::string_view s) {
     if (plain_ascii(s)) {
-      make_room();
       if (s.size() <= 200) {
-        char* out = buf_ + n_;
-        out[0] = '"';
-        std::memcpy(out + 1, s.data(), s.size());
-        out[s.size() + 1] = '"';
-        n_ += s.size() + 2;
-        return;
+        o[0] = '"';
+        std::memcpy(o + 1, s.data(), s.size());
+        o[s.size() + 1] = '"';
+        return o + s.size() + 2;
       }
-      bytes("\"", 1);
-      bytes(s.data(), s.size());
-      bytes("\"", 1);
-      return;
+      o = bytes(o, "\"", 1);
+      o = bytes(o, s.data(), s.size());
+      return bytes(o, "\"", 1);
     }
     if (s.size() <= 120) {
       // Printable ASCII, escaping only quotes and backslashes, straight
       // into the buffer; anything else takes the general quoting.
-      make_room();
-      char* out = buf_ + n_;
+      char* out = o;
       *out++ = '"';
       for (unsigned char c : s) {
         if (c < 0x20 || c >= 0x7f) goto general;
@@ -782,26 +972,20 @@ class Pass {
         *out++ = static_cast<char>(c);
       }
       *out++ = '"';
-      n_ = static_cast<size_t>(out - buf_);
-      return;
+      return out;
     }
   general:
     scratch_.clear();
     append_quoted(scratch_, s);
-    bytes(scratch_.data(), scratch_.size());
+    return bytes(o, scratch_.data(), scratch_.size());
   }
 
-  void put_pos(Pos p) {
-    if constexpr (!kEmit) return;
-    if (p == NoPos) {
-      put_lit("-");
-      return;
-    }
-    if (p >= span_lo_ && p < span_hi_) {
+  char* put_pos(char* o, Pos p) {
+    if (p == NoPos) return lit(o, "-");
+    if (p >= span_lo_ && p < span_hi_) [[likely]] {
       // On the line of the position printed last, in a file without line
       // directives: only the column differs.
-      put_prefixed_column(static_cast<uint64_t>(p - span_lo_) + 1);
-      return;
+      return put_prefixed_column(o, static_cast<uint64_t>(p - span_lo_) + 1);
     }
     span_lo_ = span_hi_ = 0;
     const SourceFile* sf = st_.fset.file(p);
@@ -809,8 +993,7 @@ class Pass {
     if (!q.valid() || q.Filename.empty() || q.Column == 0) {
       pos_text_.clear();
       q.append_to(pos_text_);
-      put(pos_text_);
-      return;
+      return put(o, pos_text_);
     }
     // "file:line:" stays the same for every position on a line.
     if (q.Line != pos_line_ || q.Filename.data() != pos_file_.data() || q.Filename.size() != pos_file_.size()) {
@@ -827,233 +1010,147 @@ class Pass {
       pos_prefix_len_ = pos_text_.size();
     }
     if (!sf->has_line_directives()) std::tie(span_lo_, span_hi_) = sf->line_span(q.Line);
-    put_prefixed_column(static_cast<uint64_t>(q.Column));
+    return put_prefixed_column(o, static_cast<uint64_t>(q.Column));
   }
 
   /// The "file:line:" of the position printed last, then column.
-  void put_prefixed_column(uint64_t column) {
-    begin();
-    if (!pos_fits_) {
-      bytes(pos_text_.data(), pos_text_.size());
-      put_int(static_cast<int64_t>(column));
-      return;
-    }
-    make_room();
-    char* out = buf_ + n_;
-    for (size_t k = 0; k < pos_prefix_len_; k += 32) std::memcpy(out + k, pos_prefix_ + k, 32);
-    n_ = static_cast<size_t>(write_uint(out + pos_prefix_len_, column) - buf_);
+  char* put_prefixed_column(char* o, uint64_t column) {
+    if (!pos_fits_) [[unlikely]]
+      return put_uint(bytes(o, pos_text_.data(), pos_text_.size()), column);
+    o = room(o);
+    for (size_t k = 0; k < pos_prefix_len_; k += 32) std::memcpy(o + k, pos_prefix_ + k, 32);
+    return write_uint(o + pos_prefix_len_, column);
   }
 
   // ---- values ----
 
-  bool maybe_shared(const Node* n) const {
-    if (kShare.v[static_cast<size_t>(n->kind)] || in_range_ > 0) return true;
-    if (n->kind != NodeKind::Ident) return false;
-    const Object* obj = static_cast<const Ident*>(n)->Obj;
-    return obj == nullptr || (obj->Decl_ != nullptr && obj->Decl_->kind == NodeKind::AssignStmt) ||
-           st_.unresolved.may_contain(n);
-  }
-
   /// A reference: "*" and the record, or a back-reference to the line where
   /// the record was printed in full.
-  void value_ptr(const Node* n) {
-    if (err_ != 0) return;
-    if (n == nullptr) {
-      put_lit("nil");
-      return;
-    }
-    if (maybe_shared(n)) {
-      uint32_t m = n->mark();
-      if constexpr (kEmit) {
-        int64_t first = m == kInTable ? st_.seen.find(n) : int64_t{m} - 1;
-        if (first != line_) {
-          put_lit("*(obj @ ");
-          put_int(first);
-          put_lit(")");
-          return;
-        }
-      } else {
-        if (m != 0) return;  // a back-reference, on the line of the field
-        if (line_ < kInTable - 1) {
-          n->set_mark(static_cast<uint32_t>(line_ + 1));
-        } else {
-          n->set_mark(kInTable);
-          st_.seen.insert(n, line_);
-        }
-        if (st_.clear_marks) st_.marked.add(n);
+  char* value_ptr(char* o, const Node* n) {
+    if (err_ != 0) return o;
+    if (n == nullptr) return lit(o, "nil");
+    // The count has marked every record that may be shared (where it is met
+    // at all, it may be shared wherever it is met), and no other.
+    if (uint32_t m = n->mark(); m != 0) {
+      int64_t first = m == kInTable ? st_.seen.find(n) : int64_t{m} - 1;
+      if (first != line_) {
+        o = put_int(lit(o, "*(obj @ "), first);
+        return lit(o, ")");
       }
     }
-    record(n);
+    return record(o, n);
   }
 
-  void record(const Node* n) {
+  char* record(char* o, const Node* n) {
     const NodeDesc& d = describe(n->kind);
-    if constexpr (!kEmit) {
-      count_fields(n, d);
-      return;
-    }
-    put(texts_.head(n->kind));
+    o = put(o, texts_.head(n->kind));
     ++level_;
-    fields(n, d, 0, d.count, true);
+    bool open = true;
+    o = fields(o, n, d, 0, d.count, open);
     --level_;
-    put_lit("}");
+    if (!open) o = bol(o);
+    return lit(o, "}");
   }
 
-  /// Whether a field that may be absent is.
-  static bool absent(const FieldDesc& f, const char* fp) {
-    switch (f.kind) {
-      case FieldKind::Node:
-        return *reinterpret_cast<const Node* const*>(fp) == nullptr;
-      case FieldKind::List:
-        return !reinterpret_cast<const AnyList*>(fp)->nonnil;
-      case FieldKind::Map:
-        return !reinterpret_cast<const ObjectMap*>(fp)->nonnil;
-      case FieldKind::ObjData:
-        return !reinterpret_cast<const ObjData*>(fp)->present;
-      default:
-        return false;
-    }
-  }
-
-  /// The value of n's field f.
-  void field_of(const Node* n, const FieldDesc& f, const char* fp, const Slot& collection) {
-    // The operands of a range clause (not its body) may be shared.
-    bool range_operand =
-        n->kind == NodeKind::RangeStmt && f.kind == FieldKind::Node && f.offset != offsetof(RangeStmt, Body);
-    in_range_ += range_operand;
-    field(f, fp, collection);
-    in_range_ -= range_operand;
-  }
-
-  /// As fields(n, d, 0, d.count, true) for a counting pass, looking only at
-  /// the fields that may be absent: each present field takes a line of its
-  /// own after the lines of its value.
-  void count_fields(const Node* n, const NodeDesc& d) {
-    const Texts::Plan& plan = texts_.plan(n->kind);
-    const char* base = reinterpret_cast<const char*>(n);
-    bool first = true;
-    for (const Texts::Step *s = plan.steps, *e = plan.steps + plan.count; s != e; ++s) {
-      if (s->present_before != 0) {
-        line_ += s->present_before + first;
-        first = false;
-      }
-      const FieldDesc& f = d.fields[s->field];
-      const char* fp = base + f.offset;
-      if (absent(f, fp)) continue;
-      line_ += first;
-      first = false;
-      field_of(n, f, fp, texts_.collections(n->kind)[s->field]);
-      ++line_;
-    }
-    if (plan.present_after != 0) line_ += plan.present_after + first;
-  }
-
-  /// The lines of n's fields from up to to, that are present; first: the
-  /// line of the record's head is still open. Returns first as it ends.
-  bool fields(const Node* n, const NodeDesc& d, size_t from, size_t to, bool first) {
+  /// The lines of n's fields from up to to, that are present; open: the
+  /// line of the record's head is still open, and stays so when no field is
+  /// present.
+  char* fields(char* o, const Node* n, const NodeDesc& d, size_t from, size_t to, bool& open) {
     const Slot* labels = texts_.labels(n->kind);
     const Slot* collections = texts_.collections(n->kind);
     const char* base = reinterpret_cast<const char*>(n);
     for (const FieldDesc *f = d.fields + from, *e = d.fields + to; f != e; ++f) {
       const char* fp = base + f->offset;
       if (absent(*f, fp)) continue;
-      if (first) {
-        newline();
-        first = false;
+      if (open) {
+        o = eol(o);
+        open = false;
       }
       size_t i = static_cast<size_t>(f - d.fields);
-      put(labels[i]);
-      field_of(n, *f, fp, collections[i]);
-      newline();
+      o = put(bol(o), labels[i]);
+      bool range = range_operand(n, *f);
+      in_range_ += range;
+      o = field(o, *f, fp, collections[i]);
+      in_range_ -= range;
+      o = eol(o);
       if (err_ != 0) break;
     }
-    return first;
+    return o;
   }
 
-  void field(const FieldDesc& f, const char* fp, const Slot& collection) {
+  char* field(char* o, const FieldDesc& f, const char* fp, const Slot& collection) {
     switch (f.kind) {
       case FieldKind::Pos:
-        put_pos(*reinterpret_cast<const Pos*>(fp));
-        break;
+        return put_pos(o, *reinterpret_cast<const Pos*>(fp));
       case FieldKind::Token:
-        put(token_string(*reinterpret_cast<const Token*>(fp)));
-        break;
+        return put(o, texts_.token(*reinterpret_cast<const Token*>(fp)));
       case FieldKind::String:
-        put_quoted(*reinterpret_cast<const std::string_view*>(fp));
-        break;
+        return put_quoted(o, *reinterpret_cast<const std::string_view*>(fp));
       case FieldKind::Bool:
-        if (*reinterpret_cast<const bool*>(fp)) {
-          put_lit("true");
-        } else {
-          put_lit("false");
-        }
-        break;
+        return *reinterpret_cast<const bool*>(fp) ? lit(o, "true") : lit(o, "false");
       case FieldKind::Int:
-        put_int(*reinterpret_cast<const int*>(fp));
-        break;
-      case FieldKind::ObjKind:
-        put(objkind_string(*reinterpret_cast<const ObjKind*>(fp)));
-        break;
+        return put_int(o, *reinterpret_cast<const int*>(fp));
+      case FieldKind::ObjKind: {
+        ObjKind k = *reinterpret_cast<const ObjKind*>(fp);
+        const Slot* s = texts_.objkind(k);
+        return s != nullptr ? put(o, *s) : put(o, objkind_string(k));
+      }
       case FieldKind::ObjData:
-        put_int(reinterpret_cast<const ObjData*>(fp)->value);
-        break;
+        return put_int(o, reinterpret_cast<const ObjData*>(fp)->value);
       case FieldKind::Node:
-        value_ptr(*reinterpret_cast<const Node* const*>(fp));
-        break;
+        return value_ptr(o, *reinterpret_cast<const Node* const*>(fp));
       case FieldKind::List:
-        list(collection, *reinterpret_cast<const AnyList*>(fp));
-        break;
+        return list(o, collection, *reinterpret_cast<const AnyList*>(fp));
       case FieldKind::Map:
-        map(collection, *reinterpret_cast<const ObjectMap*>(fp));
-        break;
+        return map(o, collection, *reinterpret_cast<const ObjectMap*>(fp));
     }
+    return o;
   }
 
   /// "TYPE (len = N) {", the head of a list or map.
-  void collection_head(const Slot& head, int32_t len) {
-    put(head);
-    put_int(len);
-    put_lit(") {");
+  char* collection_head(char* o, const Slot& head, int32_t len) {
+    o = put(o, head);
+    o = put_int(o, len);
+    return lit(o, ") {");
   }
 
-  void list(const Slot& head, const AnyList& l) {
-    collection_head(head, l.len);
+  char* list(char* o, const Slot& head, const AnyList& l) {
+    o = collection_head(o, head, l.len);
     if (l.len > 0) {
       ++level_;
-      newline();
-      for (int32_t i = 0; i < l.len && err_ == 0; ++i) element(l, i);
+      o = eol(o);
+      for (int32_t i = 0; i < l.len && err_ == 0; ++i) o = element(o, l, i);
       --level_;
+      o = bol(o);
     }
-    put_lit("}");
+    return lit(o, "}");
   }
 
-  void map(const Slot& head, const ObjectMap& m) {
-    collection_head(head, m.len);
+  char* map(char* o, const Slot& head, const ObjectMap& m) {
+    o = collection_head(o, head, m.len);
     if (m.len > 0) {
       ++level_;
-      newline();
+      o = eol(o);
       for (int32_t i = 0; i < m.len && err_ == 0; ++i) {
-        put_quoted(m.data[i].key);
-        put_lit(": ");
-        value_ptr(m.data[i].value);
-        newline();
+        o = put_quoted(bol(o), m.data[i].key);
+        o = value_ptr(lit(o, ": "), m.data[i].value);
+        o = eol(o);
       }
       --level_;
+      o = bol(o);
     }
-    put_lit("}");
+    return lit(o, "}");
   }
 
   DumpState& st_;
   const Texts& texts_;
   ChunkWriter* out_;
   int producer_;
-  Board* board_;
   int64_t piece_ = 0;    // the piece being filled, for a dump in pieces
   char* buf_ = nullptr;  // the buffer being filled
-  size_t n_ = 0;
+  char* o_ = nullptr;    // where it is filled to, between calls from outside
   int err_ = 0;
   int64_t line_ = 0;
-  bool bol_ = true;
   int64_t level_ = 0;
   int in_range_ = 0;  // depth of range-clause operands being printed
   // The text of the line number, num_len_ bytes, kept in words: it changes
@@ -1091,7 +1188,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   // About one shared record per 16 bytes of source, a byte or two each: room
   // for them at once.
   size_t guess = 1024;
-  const File* f = Pass<true>::pieces_of(root);
+  const File* f = pieces_of(root);
   if (f != nullptr) {
     if (const SourceFile* sf = fset.file(f->Package)) {
       guess += static_cast<size_t>(sf->size()) / 8;
@@ -1110,9 +1207,9 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   } clear{st};
 
   if (f == nullptr || !parallel) {
-    Pass<false>(st, nullptr).whole(root);
+    Count(st).whole(root);
     ChunkWriter out(fd, kChunk);
-    Pass<true> w(st, &out);
+    Write w(st, &out);
     w.whole(root);
     return w.finish();
   }
@@ -1124,7 +1221,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   std::atomic<int64_t> next{0};
   std::atomic<bool> out_of_memory{false};
   auto write_pieces = [&](int producer) {
-    Pass<true> w(st, &out, producer);
+    Write w(st, &out, producer);
     Piece p;
     for (int64_t k; out.error() == 0 && board.get(k = next.fetch_add(1), &p);) {
       w.begin_piece(k);
@@ -1142,7 +1239,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
     LargeStackTask counter;
     counter.start([&] {
       try {
-        Pass<false>(st, nullptr, 0, &board).whole(root);
+        Count(st, &board).whole(root);
         board.close(false);
         write_pieces(1);
       } catch (const std::bad_alloc&) {

@@ -258,6 +258,10 @@ TEST_F(DumpTest, FailingWriteEndsSilently) {
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
   Ident* id = ident(arena_, at(0), "x");
   EXPECT_EQ(dump_tree(fd, fset_, id), ENOSPC);
+  // A text of several buffers, met once a write has failed, is dropped a
+  // buffer at a time like the rest, never copied whole into one.
+  std::string name(size_t{3} << 20, 'a');
+  EXPECT_EQ(dump_tree(fd, fset_, ident(arena_, at(0), name)), ENOSPC);
   close(fd);
   EXPECT_EQ(dump_tree(-1, fset_, id), EBADF);
 }
