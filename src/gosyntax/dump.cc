@@ -896,16 +896,33 @@ class Write {
   }
 
   /// Advances the line number whose last digit, at text position last, is
-  /// a 9: the nines become zeros and the digit before them goes up by one.
+  /// a 9: the nines become zeros and the digit or blank before them goes up
+  /// to the next digit, all within the first word when the number ends
+  /// there. A number of nines only grows by a column.
   void carry(size_t last) {
-    char* text = reinterpret_cast<char*>(num_);
-    size_t i = last;
-    while (text[i] == '9' && i > 0) text[i--] = '0';
-    if (text[i] >= '0' && text[i] < '9') {
-      ++text[i];
-    } else {
-      set_line_number(line_);  // one digit more
+    if (std::endian::native != std::endian::little || last >= 8) {
+      set_line_number(line_);
+      return;
     }
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t word = num_[0];
+    unsigned bits = 8 * static_cast<unsigned>(last + 1);
+    uint64_t text = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;  // up to the last digit
+    uint64_t other = (word ^ kOnes * '9') & text;  // non-zero bytes: not a 9
+    if (other == 0) {
+      set_line_number(line_);
+      return;
+    }
+    unsigned at = (63 - static_cast<unsigned>(__builtin_clzll(other))) & ~7u;  // the last byte not a 9
+    uint64_t nines = text & ~((uint64_t{2} << (at + 7)) - 1);
+    unsigned char c = static_cast<unsigned char>(word >> at);
+    if (c != ' ' && (c < '0' || c > '8')) {
+      set_line_number(line_);
+      return;
+    }
+    word = (word & ~nines) | (kOnes * '0' & nines);
+    uint64_t step = c == ' ' ? '1' - ' ' : 1;
+    num_[0] = word + (step << at);
   }
 
   /// Appends a fixed text.
@@ -1042,6 +1059,18 @@ class Write {
   }
 
   char* record(char* o, const Node* n) {
+    // The commonest records, field by field; the others through their
+    // descriptions.
+    switch (n->kind) {
+      case NodeKind::Ident:
+        return ident(o, static_cast<const Ident*>(n));
+      case NodeKind::BasicLit:
+        return basic_lit(o, static_cast<const BasicLit*>(n));
+      case NodeKind::Object:
+        return object(o, static_cast<const Object*>(n));
+      default:
+        break;
+    }
     const NodeDesc& d = describe(n->kind);
     o = put(o, texts_.head(n->kind));
     ++level_;
@@ -1050,6 +1079,46 @@ class Write {
     --level_;
     if (!open) o = bol(o);
     return lit(o, "}");
+  }
+
+  // Fields in the order of their descriptions: NamePos, Name, Obj.
+  char* ident(char* o, const Ident* n) {
+    const Slot* labels = texts_.labels(NodeKind::Ident);
+    o = eol(put(o, texts_.head(NodeKind::Ident)));
+    ++level_;
+    o = eol(put_pos(put(bol(o), labels[0]), n->NamePos));
+    o = eol(put_quoted(put(bol(o), labels[1]), n->Name));
+    if (n->Obj != nullptr) o = eol(value_ptr(put(bol(o), labels[2]), n->Obj));
+    --level_;
+    return lit(bol(o), "}");
+  }
+
+  // ValuePos, Kind, Value.
+  char* basic_lit(char* o, const BasicLit* n) {
+    const Slot* labels = texts_.labels(NodeKind::BasicLit);
+    o = eol(put(o, texts_.head(NodeKind::BasicLit)));
+    ++level_;
+    o = eol(put_pos(put(bol(o), labels[0]), n->ValuePos));
+    o = eol(put(put(bol(o), labels[1]), texts_.token(n->Kind)));
+    o = eol(put_quoted(put(bol(o), labels[2]), n->Value));
+    --level_;
+    return lit(bol(o), "}");
+  }
+
+  // Kind, Name, Decl, Data, Type.
+  char* object(char* o, const Object* n) {
+    const Slot* labels = texts_.labels(NodeKind::Object);
+    const Slot* kind = texts_.objkind(n->Kind);
+    o = eol(put(o, texts_.head(NodeKind::Object)));
+    ++level_;
+    o = put(bol(o), labels[0]);
+    o = eol(kind != nullptr ? put(o, *kind) : put(o, objkind_string(n->Kind)));
+    o = eol(put_quoted(put(bol(o), labels[1]), n->Name));
+    if (n->Decl_ != nullptr) o = eol(value_ptr(put(bol(o), labels[2]), n->Decl_));
+    if (n->Data.present) o = eol(put_int(put(bol(o), labels[3]), n->Data.value));
+    if (n->Type != nullptr) o = eol(value_ptr(put(bol(o), labels[4]), n->Type));
+    --level_;
+    return lit(bol(o), "}");
   }
 
   /// The lines of n's fields from up to to, that are present; open: the
