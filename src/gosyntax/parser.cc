@@ -520,6 +520,7 @@ File* Parser::parse_file() {
   file->Decls = finish<Decl>(m);
   copy_list(file->Imports, imports_);
   copy_list(file->Comments, comments_);
+  file->func_lits = func_lits_;
   return file;
 }
 
@@ -529,6 +530,7 @@ File* Parser::parse_rest() {
   while (tok_ != Token::EOF_) push(parse_decl(kDeclStart));
   file->Decls = finish<Decl>(m);
   copy_list(file->Comments, comments_);
+  file->func_lits = func_lits_;
   return file;
 }
 
@@ -672,6 +674,7 @@ File* parse_in_two(SourceFile* sf, std::string_view src, size_t cut, unsigned mo
   };
   join(head->Decls, rest->Decls);
   join(head->Comments, rest->Comments);
+  head->func_lits = head->func_lits || rest->func_lits;
   sf->add_lines_of(rest_sf, static_cast<int64_t>(cut));
   arena.absorb(std::move(head_arena));
   arena.absorb(std::move(rest_arena));

@@ -35,6 +35,7 @@ Node* Parser::parse_func_type_or_lit() {
   BlockStmt* body = parse_body();
   expr_lev_--;
   FuncLit* fl = arena_.make<FuncLit>();
+  func_lits_ = true;
   fl->Type = typ;
   fl->Body = body;
   return fl;

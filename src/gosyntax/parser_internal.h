@@ -279,6 +279,7 @@ class Parser {
   int sync_cnt_ = 0;
 
   int expr_lev_ = 0;
+  bool func_lits_ = false;  // a function literal was made
   bool in_rhs_ = false;
   int nest_lev_ = 0;
   int lit_nest_ = 0;

@@ -272,6 +272,7 @@ std::string parse_cut_result(std::string_view src, unsigned mode, size_t cut_fro
       return;
     }
     if ((mode & CopyTexts) != 0) text.assign(text.size(), '#');
+    if (f->func_lits) out = "function literals\n";
     FILE* tmp = std::tmpfile();
     ASSERT_EQ(dump_tree(fileno(tmp), fset, f), 0);
     std::rewind(tmp);
@@ -311,6 +312,7 @@ TEST(ParserTest, ParsingInTwoPartsMatchesParsingWhole) {
       {"inside a body", "package p\n\nfunc body() {\n" + filler + "\n\nvar x = 1\n" + filler + "\t_ = x\n}\n"},
       {"with a syntax error", head + "\nfunc broken( {\n}\n" + more},
       {"with a line directive", head + "\n//line other.go:10\nfunc moved() {}\n" + more},
+      {"with a function literal at the end", head + "\n" + more + "var f = func() {}\n"},
   };
 
   for (const Case& c : cases) {
@@ -321,6 +323,8 @@ TEST(ParserTest, ParsingInTwoPartsMatchesParsingWhole) {
     }
   }
   EXPECT_NE(parse_cut_result(cases[0].src, ParseComments, 0).find("A is documented"), std::string::npos);
+  EXPECT_EQ(parse_cut_result(cases[0].src, 0, 0).rfind("function literals\n", 0), std::string::npos);
+  EXPECT_EQ(parse_cut_result(cases[5].src, 0, 0).rfind("function literals\n", 0), 0u);
 }
 
 TEST(ParserTest, NodeEndsFollowGo) {

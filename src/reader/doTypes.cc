@@ -17,7 +17,6 @@
 #include "gosyntax/position.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
-#include "gosyntax/walk.h"
 #include "phases.h"
 #include "reader/reader.h"
 #include "registry.h"
@@ -102,7 +101,7 @@ void doTypes() {
 
   findModule(file->Name->Name);
   // The walk only reads the tree, which the dump reads too.
-  walk_with(file, inter);
+  walkTypes(file);
   // Stubs for a type that is not there would not compile.
   if (!typeMet) FATAL(quote(def) + ": no type " + typ);
   sortTypes();

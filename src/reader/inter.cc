@@ -4,6 +4,7 @@
 #include "flags.h"
 #include "gosyntax/printer.h"
 #include "gosyntax/unicode.h"
+#include "gosyntax/walk.h"
 #include "reader/reader.h"
 #include "registry.h"
 
@@ -68,6 +69,22 @@ std::string whatis(Node* type) {
         return out;
       default:
         unsupported(e);
+    }
+  }
+}
+
+void walkTypes(File* file) {
+  if (file->func_lits) {
+    walk_with(file, inter);
+    return;
+  }
+  for (int32_t i = 0; i < file->Decls.len; ++i) {
+    Node* d = file->Decls.data[i];
+    if (d->kind == NodeKind::FuncDecl) {
+      walk_with(d, inter);
+    } else if (d->kind == NodeKind::GenDecl) {
+      const List<Spec>& specs = static_cast<GenDecl*>(d)->Specs;
+      for (int32_t j = 0; j < specs.len; ++j) inter(specs.data[j]);
     }
   }
 }

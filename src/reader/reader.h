@@ -11,6 +11,12 @@
 /// true otherwise.
 bool inter(gosyntax::Node* node);
 
+/// Offers inter every node of file that a walk of the whole tree would,
+/// in the same order, where it could make a difference: every type
+/// declaration. Without function literals, those are only among the
+/// file's declarations and in its function bodies; only there is walked.
+void walkTypes(gosyntax::File* file);
+
 /// Whether the walk has met a declared type named typ (at any depth).
 extern bool typeMet;
 

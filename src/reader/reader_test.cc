@@ -9,7 +9,6 @@
 #include "gosyntax/arena.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
-#include "gosyntax/walk.h"
 #include "registry.h"
 
 namespace {
@@ -31,7 +30,7 @@ std::string records(const std::string& src, const std::string& t = "Server",
   File* file = parse_file(fset, "x.go", src, 0, arena, errors);
   EXPECT_TRUE(errors.empty()) << errors.text();
   if (file == nullptr) return "";
-  walk_with(file, inter);
+  walkTypes(file);
   sortTypes();
   std::string out;
   for (const Function* f : types) {
@@ -108,6 +107,11 @@ TEST(Inter, MatchesOnlyTheExactNameAtAnyDepth) {
                     "func f() {\n\ttype Server interface{ A(int) }\n}\n"
                     "var _ = func() { type Server interface{ A(string) } }\n"),
             "A a (int) ()\nA a (string) ()\nZ z () ()\n");
+  // Without function literals only declarations and function bodies are
+  // looked at: a local type is still met, in the order of the declarations.
+  EXPECT_EQ(records("package p\nfunc (r R) f(x [2]int) {\n\tif true {\n\t\ttype Server interface{ B(int) }\n\t}\n}\n"
+                    "type Server interface{ B() }\nvar v = struct{ f func() }{}\n"),
+            "B b (int) ()\nB b () ()\n");
   EXPECT_EQ(records("package p\ntype Api interface{ A() }\n", "Api"), "A a () ()\n");
   EXPECT_EQ(records("package p\ntype Server = interface{ A() error }\n"), "A a () (error)\n");
 }
