@@ -313,6 +313,7 @@ TEST(ParserTest, ParsingInTwoPartsMatchesParsingWhole) {
       {"with a syntax error", head + "\nfunc broken( {\n}\n" + more},
       {"with a line directive", head + "\n//line other.go:10\nfunc moved() {}\n" + more},
       {"with a function literal at the end", head + "\n" + more + "var f = func() {}\n"},
+      {"with a line directive last", head + "\n" + more + "\n/*line last.go:9:2*/func last() {}\n"},
   };
 
   for (const Case& c : cases) {
