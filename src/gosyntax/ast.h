@@ -567,9 +567,9 @@ struct File : Node {
   List<ImportSpec> Imports;
   List<Ident> Unresolved;
   List<CommentGroup> Comments;
-  // Not Go's, and not dumped: whether the parser met a function literal,
-  // outside of which no statement, and so no local declaration, can be
-  // but in the bodies of the file's function declarations.
+  // Not Go's, and not dumped: whether the file has a function literal.
+  // Without one, statements (and the declarations among them) are only in
+  // the bodies of the file's function declarations.
   bool func_lits = false;
 };
 
