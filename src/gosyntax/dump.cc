@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -711,29 +712,11 @@ class Write {
     o_ = buf_;
   }
 
-  /// The whole dump of root, ending with a line feed.
+  /// The whole dump of root, which is not a file (a file's is written
+  /// piece by piece), ending with a line feed.
   void whole(const Node* root) {
-    char* o = o_;
-    const File* f = pieces_of(root);
-    if (f == nullptr) {
-      set_line(0);
-      o = bol(o);
-      o = value_ptr(o, root);
-      o_ = eol(o);
-      return;
-    }
-    const NodeDesc& d = describe(NodeKind::File);
-    int32_t after = -1;
-    for (int32_t k = 0; k <= static_cast<int32_t>(d.count) && err_ == 0; ++k) {
-      if (k < static_cast<int32_t>(d.count) && list_of(f, k) == nullptr) continue;
-      int32_t before = k < static_cast<int32_t>(d.count) ? k : -1;
-      o = fields_piece(o, f, after, before, line_);
-      if (before < 0) break;
-      const AnyList& l = *list_of(f, k);
-      for (int32_t i = 0; i < l.len && err_ == 0; ++i) o = element(o, l, i);
-      after = k;
-    }
-    o_ = o;
+    set_line(0);
+    o_ = eol(value_ptr(bol(o_), root));
   }
 
   /// Writes piece p of f.
@@ -935,6 +918,11 @@ class Write {
 
   char* put(char* o, std::string_view s) { return bytes(o, s.data(), s.size()); }
 
+  char* put_objkind(char* o, ObjKind k) {
+    const Slot* s = texts_.objkind(k);
+    return s != nullptr ? put(o, *s) : put(o, objkind_string(k));
+  }
+
   /// Appends up to 16 bytes of a literal.
   template <size_t N>
   static char* lit(char* o, const char (&text)[N]) {
@@ -1108,11 +1096,9 @@ class Write {
   // Kind, Name, Decl, Data, Type.
   char* object(char* o, const Object* n) {
     const Slot* labels = texts_.labels(NodeKind::Object);
-    const Slot* kind = texts_.objkind(n->Kind);
     o = eol(put(o, texts_.head(NodeKind::Object)));
     ++level_;
-    o = put(bol(o), labels[0]);
-    o = eol(kind != nullptr ? put(o, *kind) : put(o, objkind_string(n->Kind)));
+    o = eol(put_objkind(put(bol(o), labels[0]), n->Kind));
     o = eol(put_quoted(put(bol(o), labels[1]), n->Name));
     if (n->Decl_ != nullptr) o = eol(value_ptr(put(bol(o), labels[2]), n->Decl_));
     if (n->Data.present) o = eol(put_int(put(bol(o), labels[3]), n->Data.value));
@@ -1159,11 +1145,8 @@ class Write {
         return *reinterpret_cast<const bool*>(fp) ? lit(o, "true") : lit(o, "false");
       case FieldKind::Int:
         return put_int(o, *reinterpret_cast<const int*>(fp));
-      case FieldKind::ObjKind: {
-        ObjKind k = *reinterpret_cast<const ObjKind*>(fp);
-        const Slot* s = texts_.objkind(k);
-        return s != nullptr ? put(o, *s) : put(o, objkind_string(k));
-      }
+      case FieldKind::ObjKind:
+        return put_objkind(o, *reinterpret_cast<const ObjKind*>(fp));
       case FieldKind::ObjData:
         return put_int(o, reinterpret_cast<const ObjData*>(fp)->value);
       case FieldKind::Node:
@@ -1276,10 +1259,15 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   } clear{st};
 
   if (f == nullptr || !parallel) {
-    Count(st).whole(root);
+    // The same pieces, written one after the other: no list is cut.
+    Board board(std::numeric_limits<int64_t>::max());
+    Count(st, &board).whole(root);
+    board.close(false);
     ChunkWriter out(fd, kChunk);
     Write w(st, &out);
-    w.whole(root);
+    if (f == nullptr) w.whole(root);
+    Piece p;
+    for (int64_t k = 0; f != nullptr && out.error() == 0 && board.get(k, &p); ++k) w.write(f, p);
     return w.finish();
   }
 
