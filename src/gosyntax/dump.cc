@@ -1069,42 +1069,49 @@ class Write {
     return lit(o, "}");
   }
 
+  /// The head of a record of kind k whose fields all follow, each on a
+  /// line of its own that label(...) begins; end_record closes it.
+  char* begin_record(char* o, NodeKind k) {
+    o = eol(put(o, texts_.head(k)));
+    ++level_;
+    return o;
+  }
+  char* label(char* o, const Slot& s) { return put(bol(o), s); }
+  char* end_record(char* o) {
+    --level_;
+    return lit(bol(o), "}");
+  }
+
   // Fields in the order of their descriptions: NamePos, Name, Obj.
   char* ident(char* o, const Ident* n) {
     const Slot* labels = texts_.labels(NodeKind::Ident);
-    o = eol(put(o, texts_.head(NodeKind::Ident)));
-    ++level_;
-    o = eol(put_pos(put(bol(o), labels[0]), n->NamePos));
-    o = eol(put_quoted(put(bol(o), labels[1]), n->Name));
-    if (n->Obj != nullptr) o = eol(value_ptr(put(bol(o), labels[2]), n->Obj));
-    --level_;
-    return lit(bol(o), "}");
+    o = begin_record(o, NodeKind::Ident);
+    o = eol(put_pos(label(o, labels[0]), n->NamePos));
+    o = eol(put_quoted(label(o, labels[1]), n->Name));
+    if (n->Obj != nullptr) o = eol(value_ptr(label(o, labels[2]), n->Obj));
+    return end_record(o);
   }
 
   // ValuePos, Kind, Value.
   char* basic_lit(char* o, const BasicLit* n) {
     const Slot* labels = texts_.labels(NodeKind::BasicLit);
-    o = eol(put(o, texts_.head(NodeKind::BasicLit)));
-    ++level_;
-    o = eol(put_pos(put(bol(o), labels[0]), n->ValuePos));
-    o = eol(put(put(bol(o), labels[1]), texts_.token(n->Kind)));
-    o = eol(put_quoted(put(bol(o), labels[2]), n->Value));
-    --level_;
-    return lit(bol(o), "}");
+    o = begin_record(o, NodeKind::BasicLit);
+    o = eol(put_pos(label(o, labels[0]), n->ValuePos));
+    o = eol(put(label(o, labels[1]), texts_.token(n->Kind)));
+    o = eol(put_quoted(label(o, labels[2]), n->Value));
+    return end_record(o);
   }
 
   // Kind, Name, Decl, Data, Type.
   char* object(char* o, const Object* n) {
     const Slot* labels = texts_.labels(NodeKind::Object);
-    o = eol(put(o, texts_.head(NodeKind::Object)));
-    ++level_;
-    o = eol(put_objkind(put(bol(o), labels[0]), n->Kind));
-    o = eol(put_quoted(put(bol(o), labels[1]), n->Name));
-    if (n->Decl_ != nullptr) o = eol(value_ptr(put(bol(o), labels[2]), n->Decl_));
-    if (n->Data.present) o = eol(put_int(put(bol(o), labels[3]), n->Data.value));
-    if (n->Type != nullptr) o = eol(value_ptr(put(bol(o), labels[4]), n->Type));
-    --level_;
-    return lit(bol(o), "}");
+    o = begin_record(o, NodeKind::Object);
+    o = eol(put_objkind(label(o, labels[0]), n->Kind));
+    o = eol(put_quoted(label(o, labels[1]), n->Name));
+    if (n->Decl_ != nullptr) o = eol(value_ptr(label(o, labels[2]), n->Decl_));
+    if (n->Data.present) o = eol(put_int(label(o, labels[3]), n->Data.value));
+    if (n->Type != nullptr) o = eol(value_ptr(label(o, labels[4]), n->Type));
+    return end_record(o);
   }
 
   /// The lines of n's fields from up to to, that are present; open: the
