@@ -85,11 +85,14 @@ TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
   EXPECT_NE(fatal, fresh);
   for (const auto& [args, want] : {std::pair{std::vector<std::string>{"-d", "api/server.go"}, fresh},
                                   std::pair{std::vector<std::string>{"-d", "api/fatal.go"}, fatal}}) {
-    spit(kAst, std::string(1 << 20, 'x'));
-    std::vector<std::string> all = args;
-    all.insert(all.end(), {"-u", "impl", "-o", "out.go"});
-    runStubsmith(all, tmp.path());
-    EXPECT_EQ(slurp(kAst), want) << args[1];
+    // A longer earlier file, and one of the dump's own length.
+    for (size_t earlier : {size_t{1} << 20, want.size()}) {
+      spit(kAst, std::string(earlier, 'x'));
+      std::vector<std::string> all = args;
+      all.insert(all.end(), {"-u", "impl", "-o", "out.go"});
+      runStubsmith(all, tmp.path());
+      EXPECT_EQ(slurp(kAst), want) << args[1] << " over " << earlier << " bytes";
+    }
   }
 }
 

@@ -59,7 +59,14 @@ void writeDump(int fd, const FileSet& fset, const File* file) {
   // The tree is dumped once.
   dump_tree(fd, fset, file, Marks::Leave);  // a failed write only shortens the dump
   off_t end = lseek(fd, 0, SEEK_CUR);
-  if (end >= 0 && ftruncate(fd, end) != 0) {
+  if (end < 0) return;
+  // A file that already ends there (the same dump as last time, most often)
+  // is left as it is: cutting a file at its own length is no change, but
+  // ext4 still walks the file's blocks for it, some milliseconds for a
+  // large dump.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size == end) return;
+  if (ftruncate(fd, end) != 0) {
     // Like a failed write of the dump, not reported.
   }
 }
