@@ -147,7 +147,13 @@ void write_output(std::string_view text) {
   if (regular && existed && !read_all(fd, &previous)) {
     FATAL("read " + out + ": " + gosyntax::errno_text(errno));
   }
-  if (regular && ftruncate(fd, 0) != 0) FATAL("truncate " + out + ": " + gosyntax::errno_text(errno));
+  // Text of the file's own length (the same stubs as last time, most often)
+  // overwrites it in place: emptying the file first would free its blocks
+  // only for the write to allocate them again.
+  bool in_place = regular && existed && previous.size() == text.size();
+  if (regular && !in_place && ftruncate(fd, 0) != 0) {
+    FATAL("truncate " + out + ": " + gosyntax::errno_text(errno));
+  }
 
   if (gosyntax::write_full(fd, text)) return;
   std::string msg = "write " + out + ": " + write_error(errno);

@@ -145,6 +145,15 @@ TEST_F(Output, NoRecords) {
   EXPECT_EQ(slurp(out), kHeader);
 }
 
+// An earlier file, shorter, longer or of the same length, is replaced whole.
+TEST_F(Output, ReplacesEarlierFileOfAnyLength) {
+  for (size_t earlier : {size_t{0}, kHeader.size() - 1, kHeader.size(), kHeader.size() + 1000}) {
+    std::ofstream(out, std::ios::trunc) << std::string(earlier, 'x');
+    output();
+    EXPECT_EQ(slurp(out), kHeader) << earlier;
+  }
+}
+
 // An implementation without parameters for a method with two makes a
 // separators-only call. The k-th record's is the formatter's first error:
 // line 14 + 4(k-1), column 13 + len(Internal). The file is left as it was.
