@@ -97,15 +97,20 @@ TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
 }
 
 TEST_F(AstPath, ScanReadsTheFinishedDumpThroughALink) {
-  // An earlier /tmp/ast that would pass for the package, and a package file
-  // that is /tmp/ast: the scan must read it as this run's dump, which is no
-  // Go, whenever the dump is still being written.
-  spit(kAst, "package lspimpl\n");
+  // A package file that is /tmp/ast: the scan must read it as this run's
+  // dump, which is no Go, whenever the dump is still being written. Before
+  // the run, /tmp/ast is a file that would pass for the package, or it is
+  // missing and the link leads nowhere.
   fs::create_symlink(kAst, tmp.path() / "impl/zz.go");
-  RunResult r = run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+  for (bool earlier : {true, false}) {
+    std::error_code ec;
+    fs::remove(kAst, ec);
+    if (earlier) spit(kAst, "package lspimpl\n");
+    RunResult r = run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+  }
 }
 
 }  // namespace
