@@ -328,7 +328,6 @@ const FieldDesc kObjectFields[] = {
     F(Object, "Name", String, Name, false, nullptr),
     F(Object, "Decl", Node, Decl_, false, nullptr),
     F(Object, "Data", ObjData, Data, false, nullptr),
-    F(Object, "Type", Node, Type, false, nullptr),
 };
 
 #undef F
@@ -400,7 +399,7 @@ const NodeDesc kDescs[] = {
 // The mark and the kind share four bytes, and a node's first field of four
 // bytes or less sits right after them: the commonest nodes stay this small.
 static_assert(sizeof(Node) == 4 && offsetof(Ident, NamePos) == 4);
-static_assert(sizeof(Ident) == 32 && sizeof(BasicLit) == 32 && sizeof(Object) == 56);
+static_assert(sizeof(Ident) == 32 && sizeof(BasicLit) == 32 && sizeof(Object) == 40);
 static_assert(sizeof(kDescs) / sizeof(NodeDesc) == static_cast<size_t>(NodeKind::kCount));
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The syntax tree: one plain struct per syntactic form, named and laid out
-// like the nodes of Go's own ast package, plus the resolution records
-// (objects and scopes). Every node lives in the Arena of its tree; texts are
-// views into the source buffer (or into the arena where they differ from it).
+// The syntax tree: one plain struct per syntactic form, named like the nodes
+// of Go's own ast package, plus the resolution records (objects and scopes).
+// Every node lives in the Arena of its tree; texts are views into the source
+// buffer (or into the arena where they differ from it).
 //
 // Field names are Go's own, so that the table in ast.cc that describes them
-// (used by the dump and by the walk) reads like the Go declarations.
+// (used by the dump and by the walk) reads like the Go declarations. That
+// table also keeps Go's order of the fields; a struct declares a position
+// first where that fills the four bytes after the node's kind and mark,
+// which would otherwise be padding.
 #pragma once
 
 #include <cstdint>
@@ -209,8 +212,8 @@ struct FuncLit : Node {
 
 struct CompositeLit : Node {
   CompositeLit() : Node(NodeKind::CompositeLit) {}
-  Node* Type = nullptr;
   Pos Lbrace = NoPos;
+  Node* Type = nullptr;
   List<Expr> Elts;
   Pos Rbrace = NoPos;
   bool Incomplete = false;
@@ -231,8 +234,8 @@ struct SelectorExpr : Node {
 
 struct IndexExpr : Node {
   IndexExpr() : Node(NodeKind::IndexExpr) {}
-  Node* X = nullptr;
   Pos Lbrack = NoPos;
+  Node* X = nullptr;
   Node* Index = nullptr;
   Pos Rbrack = NoPos;
 };
@@ -240,16 +243,16 @@ struct IndexExpr : Node {
 /// An instantiation with more than one type argument: X[A, B].
 struct IndexListExpr : Node {
   IndexListExpr() : Node(NodeKind::IndexListExpr) {}
-  Node* X = nullptr;
   Pos Lbrack = NoPos;
+  Node* X = nullptr;
   List<Expr> Indices;
   Pos Rbrack = NoPos;
 };
 
 struct SliceExpr : Node {
   SliceExpr() : Node(NodeKind::SliceExpr) {}
-  Node* X = nullptr;
   Pos Lbrack = NoPos;
+  Node* X = nullptr;
   Node* Low = nullptr;
   Node* High = nullptr;
   Node* Max = nullptr;
@@ -259,16 +262,16 @@ struct SliceExpr : Node {
 
 struct TypeAssertExpr : Node {
   TypeAssertExpr() : Node(NodeKind::TypeAssertExpr) {}
-  Node* X = nullptr;
   Pos Lparen = NoPos;
+  Node* X = nullptr;
   Node* Type = nullptr;
   Pos Rparen = NoPos;
 };
 
 struct CallExpr : Node {
   CallExpr() : Node(NodeKind::CallExpr) {}
-  Node* Fun = nullptr;
   Pos Lparen = NoPos;
+  Node* Fun = nullptr;
   List<Expr> Args;
   Pos Ellipsis = NoPos;
   Pos Rparen = NoPos;
@@ -297,8 +300,8 @@ struct BinaryExpr : Node {
 
 struct KeyValueExpr : Node {
   KeyValueExpr() : Node(NodeKind::KeyValueExpr) {}
-  Node* Key = nullptr;
   Pos Colon = NoPos;
+  Node* Key = nullptr;
   Node* Value = nullptr;
 };
 
@@ -369,8 +372,8 @@ struct EmptyStmt : Node {
 
 struct LabeledStmt : Node {
   LabeledStmt() : Node(NodeKind::LabeledStmt) {}
-  Ident* Label = nullptr;
   Pos Colon = NoPos;
+  Ident* Label = nullptr;
   Node* Stmt_ = nullptr;  // Go name: Stmt
 };
 
@@ -381,8 +384,8 @@ struct ExprStmt : Node {
 
 struct SendStmt : Node {
   SendStmt() : Node(NodeKind::SendStmt) {}
-  Node* Chan = nullptr;
   Pos Arrow = NoPos;
+  Node* Chan = nullptr;
   Node* Value = nullptr;
 };
 
@@ -506,11 +509,11 @@ struct RangeStmt : Node {
 
 struct ImportSpec : Node {
   ImportSpec() : Node(NodeKind::ImportSpec) {}
+  Pos EndPos = NoPos;
   CommentGroup* Doc = nullptr;
   Ident* Name = nullptr;
   BasicLit* Path = nullptr;
   CommentGroup* Comment_ = nullptr;  // Go name: Comment
-  Pos EndPos = NoPos;
 };
 
 struct ValueSpec : Node {
@@ -524,10 +527,10 @@ struct ValueSpec : Node {
 
 struct TypeSpec : Node {
   TypeSpec() : Node(NodeKind::TypeSpec) {}
+  Pos Assign = NoPos;
   CommentGroup* Doc = nullptr;
   Ident* Name = nullptr;
   FieldList* TypeParams = nullptr;
-  Pos Assign = NoPos;
   Node* Type = nullptr;
   CommentGroup* Comment_ = nullptr;  // Go name: Comment
 };
@@ -540,8 +543,8 @@ struct BadDecl : Node {
 
 struct GenDecl : Node {
   GenDecl() : Node(NodeKind::GenDecl) {}
-  CommentGroup* Doc = nullptr;
   Pos TokPos = NoPos;
+  CommentGroup* Doc = nullptr;
   Token Tok = Token::ILLEGAL;
   Pos Lparen = NoPos;
   List<Spec> Specs;
@@ -559,8 +562,8 @@ struct FuncDecl : Node {
 
 struct File : Node {
   File() : Node(NodeKind::File) {}
-  CommentGroup* Doc = nullptr;
   Pos Package = NoPos;
+  CommentGroup* Doc = nullptr;
   Ident* Name = nullptr;
   List<Decl> Decls;
   Scope* Scope_ = nullptr;  // Go name: Scope
@@ -594,19 +597,21 @@ struct Scope : Node {
 };
 
 /// The untyped Data slot of an object: absent, or an integer (the iota of a
-/// constant or variable spec).
+/// constant or variable spec, its index in a list of int32_t length).
 struct ObjData {
   bool present = false;
-  int64_t value = 0;
+  uint32_t value = 0;
 };
 
+/// Laid out in an order of its own (ast.cc lists the fields in Go's), so
+/// that an object, one for every name declared, takes 40 bytes. Go's Object
+/// also has a Type, which its parser never sets and the dump never shows.
 struct Object : Node {
   Object() : Node(NodeKind::Object) {}
   ObjKind Kind = ObjKind::Bad;
+  ObjData Data;
   std::string_view Name;
   Node* Decl_ = nullptr;  // Go name: Decl
-  ObjData Data;
-  Node* Type = nullptr;
 };
 
 // ---- Field descriptions, shared by the dump and the walk ----

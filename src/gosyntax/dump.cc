@@ -1102,7 +1102,7 @@ class Write {
     return end_record(o);
   }
 
-  // Kind, Name, Decl, Data, Type.
+  // Kind, Name, Decl, Data.
   char* object(char* o, const Object* n) {
     const Slot* labels = texts_.labels(NodeKind::Object);
     o = begin_record(o, NodeKind::Object);
@@ -1110,7 +1110,6 @@ class Write {
     o = eol(put_quoted(label(o, labels[1]), n->Name));
     if (n->Decl_ != nullptr) o = eol(value_ptr(label(o, labels[2]), n->Decl_));
     if (n->Data.present) o = eol(put_int(label(o, labels[3]), n->Data.value));
-    if (n->Type != nullptr) o = eol(value_ptr(label(o, labels[4]), n->Type));
     return end_record(o);
   }
 

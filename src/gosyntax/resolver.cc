@@ -589,7 +589,7 @@ class Resolver {
         walk_list(spec->Values);
         walk(spec->Type);
         for (int32_t j = 0; j < spec->Names.len; ++j) {
-          declare(spec, ObjData{true, i}, Into::Top, kind, spec->Names[j]);
+          declare(spec, ObjData{true, static_cast<uint32_t>(i)}, Into::Top, kind, spec->Names[j]);
         }
       }
     } else if (d->Tok == Token::TYPE) {
