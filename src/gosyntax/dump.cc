@@ -606,7 +606,32 @@ class Count {
       }
       if (st_.clear_marks) st_.marked.add(n);
     }
-    count_fields(n, describe(n->kind));
+    // The commonest records, by their own fields (see Write's ident,
+    // basic_lit and object); line_ ends on the line closing the record.
+    switch (n->kind) {
+      case NodeKind::Ident:  // NamePos, Name, Obj
+        line_ += 3;
+        if (const Object* obj = static_cast<const Ident*>(n)->Obj) {
+          value_ptr(obj);
+          ++line_;
+        }
+        return;
+      case NodeKind::BasicLit:  // ValuePos, Kind, Value
+        line_ += 4;
+        return;
+      case NodeKind::Object: {  // Kind, Name, Decl, Data
+        const auto* obj = static_cast<const Object*>(n);
+        line_ += 3;
+        if (obj->Decl_ != nullptr) {
+          value_ptr(obj->Decl_);
+          ++line_;
+        }
+        line_ += obj->Data.present;
+        return;
+      }
+      default:
+        count_fields(n, describe(n->kind));
+    }
   }
 
   /// The lines of a record after its head: each present field takes a line
