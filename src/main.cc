@@ -61,16 +61,22 @@ void use_huge_page_heap() {
   mallopt(M_TOP_PAD, static_cast<int>(reserve));
   // More than the heap holds: it grows by this and the reservation.
   void* grown = std::malloc(kGrow);
-  auto p = reinterpret_cast<uintptr_t>(grown), brk = reinterpret_cast<uintptr_t>(sbrk(0));
+  auto p = reinterpret_cast<uintptr_t>(grown);
   std::free(grown);  // back to the top of the heap, where it came from
+  // Where the heap ends now (the free may have given some back).
+  auto brk = reinterpret_cast<uintptr_t>(sbrk(0));
   // Later growth, past the reservation, asks only for what it needs.
   mallopt(M_TOP_PAD, 128 << 10);
-  bool in_heap = grown != nullptr && brk != ~uintptr_t{0} && p < brk && brk - p <= kGrow + reserve + 2 * kHuge;
+  bool in_heap = p != 0 && brk != ~uintptr_t{0} && p < brk && brk - p <= kGrow + reserve + 2 * kHuge;
   if (!in_heap) return;
   uintptr_t lo = (p + kHuge - 1) & ~(kHuge - 1);
   uintptr_t hi = brk & ~(kHuge - 1);
   if (hi <= lo) return;
   madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  // Above lo the heap is free space, but the allocation above wrote a
+  // header past its end before the mark: that page, on a small page, would
+  // keep its whole 2 MiB on small pages, 512 faults instead of one.
+  madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
   // The next allocation starts at p: one of gap - 8 bytes ends where the
   // huge pages begin (p and lo are both 16-byte aligned).
   size_t gap = lo - p;

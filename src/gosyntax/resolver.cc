@@ -123,6 +123,38 @@ class ScopeStack {
   std::vector<size_t> starts_;
 };
 
+/// A sequence that grows by blocks of its own and never moves what it holds:
+/// a growing vector copies itself at every doubling and, just then, holds
+/// both copies and up to twice the room it needs.
+template <class T>
+class BlockList {
+  static_assert(std::is_trivial_v<T>);
+
+ public:
+  BlockList() = default;
+  BlockList(const BlockList&) = delete;
+  BlockList& operator=(const BlockList&) = delete;
+  ~BlockList() {
+    for (T* b : blocks_) std::free(b);
+  }
+
+  void push_back(const T& v) {
+    if ((n_ & kMask) == 0 && (n_ >> kShift) == blocks_.size()) {
+      auto* b = static_cast<T*>(std::malloc(sizeof(T) << kShift));
+      if (b == nullptr) throw std::bad_alloc();
+      blocks_.push_back(b);
+    }
+    (*this)[n_++] = v;
+  }
+  size_t size() const { return n_; }
+  T& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+
+ private:
+  static constexpr size_t kShift = 15, kMask = (size_t{1} << kShift) - 1;
+  std::vector<T*> blocks_;
+  size_t n_ = 0;
+};
+
 const Node* unparen(const Node* n) {
   while (n != nullptr && n->kind == NodeKind::ParenExpr) n = static_cast<const ParenExpr*>(n)->X;
   return n;
@@ -641,7 +673,7 @@ class Resolver {
   std::vector<Object*> pkg_order_;  // file scope, in order of declaration
   std::vector<Ident*> targets_;     // branch labels waiting for their function's end
   std::vector<size_t> targets_start_;
-  HugeVector<Unresolved> unresolved_;
+  BlockList<Unresolved> unresolved_;
   bool collected_any_ = false;
 };
 
