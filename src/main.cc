@@ -73,10 +73,11 @@ void use_huge_page_heap() {
   uintptr_t hi = brk & ~(kHuge - 1);
   if (hi <= lo) return;
   madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
-  // Above lo the heap is free space, but the allocation above wrote a
-  // header past its end before the mark: that page, on a small page, would
-  // keep its whole 2 MiB on small pages, 512 faults instead of one.
-  madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+  // The allocation above wrote a header past its end before the mark: that
+  // page, a small one, would keep its whole 2 MiB on small pages, 512 faults
+  // instead of one. Where the heap's free top spans all of [lo, hi), as
+  // it should, its pages are dropped.
+  if (mallinfo2().keepcost >= brk - p) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
   // The next allocation starts at p: one of gap - 8 bytes ends where the
   // huge pages begin (p and lo are both 16-byte aligned).
   size_t gap = lo - p;

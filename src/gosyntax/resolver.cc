@@ -5,7 +5,10 @@
 #include "gosyntax/text_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace gosyntax {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,36 @@ TEST(Resolve, PackageScopeForwardReferencesAndUnresolved) {
   ASSERT_EQ(file->Unresolved.len, 1);
   EXPECT_EQ(file->Unresolved[0], use_int);
   EXPECT_TRUE(file->Unresolved.nonnil);
+}
+
+// Names are settled against the file scope once it is complete, in the
+// order they were met, many more of them than fit in one block of the list
+// that holds them meanwhile.
+TEST(Resolve, ManyNamesSettledInOrder) {
+  Build b;
+  constexpr int kUses = 100000;
+  std::vector<std::string> names(kUses);
+  std::vector<Ident*> uses, missing;
+  std::vector<Node*> body;
+  for (int k = 0; k < kUses; ++k) {
+    names[k] = k % 3 == 0 ? "g" : "u" + std::to_string(k);
+    uses.push_back(b.id(names[k]));
+    if (k % 3 != 0) missing.push_back(uses.back());
+    body.push_back(b.use(uses.back()));
+  }
+  FuncDecl* f = b.func(b.id("f"), {});
+  f->Body->List_.len = kUses;
+  f->Body->List_.data = b.a.array<Node*>(kUses);
+  std::copy(body.begin(), body.end(), f->Body->List_.data);
+  FuncDecl* g = b.func(b.id("g"), {});
+  File* file = b.file({f, g});
+  ASSERT_TRUE(resolve_file(file, b.a));
+  for (int k = 0; k < kUses; k += 3) ASSERT_EQ(uses[k]->Obj, g->Name->Obj) << k;
+  ASSERT_EQ(file->Unresolved.len, static_cast<int32_t>(missing.size()));
+  for (size_t i = 0; i < missing.size(); ++i) {
+    ASSERT_EQ(file->Unresolved[static_cast<int32_t>(i)], missing[i]) << i;
+    ASSERT_EQ(missing[i]->Obj, nullptr) << i;
+  }
 }
 
 TEST(Resolve, UnresolvedStaysNilWhenNothingWasMissing) {
