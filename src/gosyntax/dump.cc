@@ -524,7 +524,7 @@ inline bool maybe_shared(const DumpState& st, const Node* n, bool in_range) {
 /// them.
 class Count {
  public:
-  explicit Count(DumpState& st, Board* board = nullptr) : st_(st), texts_(texts()), board_(board) {}
+  Count(DumpState& st, Board& board) : st_(st), texts_(texts()), board_(board) {}
 
   void whole(const Node* root) {
     const File* f = pieces_of(root);
@@ -545,7 +545,7 @@ class Count {
       int32_t from = 0;
       line = line_;
       for (int32_t i = 0; i < l.len; ++i) {
-        if (board_ != nullptr && i > from && line_ - line >= board_->piece_lines()) {
+        if (i > from && line_ - line >= board_.piece_lines()) {
           publish(Piece{Piece::Elements, -1, -1, k, from, i, line});
           from = i;
           line = line_;
@@ -560,7 +560,7 @@ class Count {
 
  private:
   void publish(const Piece& p) {
-    if (board_ != nullptr) board_->publish(p, line_);
+    board_.publish(p, line_);
   }
 
   /// The lines of a Fields piece (see Write::fields_piece).
@@ -690,7 +690,7 @@ class Count {
 
   DumpState& st_;
   const Texts& texts_;
-  Board* board_;
+  Board& board_;
   int64_t line_ = 0;
   int in_range_ = 0;  // depth of range-clause operands being counted
 };
@@ -1292,13 +1292,16 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
   if (f == nullptr || !parallel) {
     // The same pieces, written one after the other: no list is cut.
     Board board(std::numeric_limits<int64_t>::max());
-    Count(st, &board).whole(root);
+    Count(st, board).whole(root);
     board.close(false);
     ChunkWriter out(fd, kChunk);
     Write w(st, &out);
-    if (f == nullptr) w.whole(root);
-    Piece p;
-    for (int64_t k = 0; f != nullptr && out.error() == 0 && board.get(k, &p); ++k) w.write(f, p);
+    if (f == nullptr) {
+      w.whole(root);
+    } else {
+      Piece p;
+      for (int64_t k = 0; out.error() == 0 && board.get(k, &p); ++k) w.write(f, p);
+    }
     return w.finish();
   }
 
@@ -1327,7 +1330,7 @@ int dump_in_pieces(int fd, const FileSet& fset, const Node* root, int64_t piece_
     LargeStackTask counter;
     counter.start([&] {
       try {
-        Count(st, &board).whole(root);
+        Count(st, board).whole(root);
         board.close(false);
         write_pieces(1);
       } catch (const std::bad_alloc&) {
