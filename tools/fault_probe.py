@@ -146,7 +146,12 @@ class Probe:
             shutil.rmtree(keep, ignore_errors=True)
             os.makedirs(keep)
             if os.path.isdir(src) and sum(len(f) for _, _, f in os.walk(src)) < 100:
-                shutil.copytree(src, os.path.join(keep, "src"), symlinks=True)
+                # FIFOs and other special files are left out: copying one
+                # opens it, and a FIFO with no writer fails the copy.
+                special = lambda d, names: [n for n in names if not os.path.islink(os.path.join(d, n))
+                                            and not os.path.isdir(os.path.join(d, n))
+                                            and not os.path.isfile(os.path.join(d, n))]
+                shutil.copytree(src, os.path.join(keep, "src"), symlinks=True, ignore=special)
             with open(os.path.join(keep, "report"), "w") as f:
                 f.write("args: %r\nours: %r\nref:  %r\n" % (args, ours[:2], ref and ref[:2]))
         shutil.rmtree(base, ignore_errors=True)
