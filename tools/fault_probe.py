@@ -513,6 +513,10 @@ def main():
     for p in (a.bin, a.oracle):
         if not os.access(p, os.X_OK):
             sys.exit("fault_probe: cannot run %s" % p)
+        # As root each run gets a /tmp of its own, which hides what the real
+        # one holds.
+        if ROOT and os.path.realpath(p).startswith("/tmp/"):
+            sys.exit("fault_probe: %s is under /tmp, which the runs cannot see: copy it elsewhere" % p)
     if not ROOT:
         print("fault_probe: not root: serial runs on the real /tmp/ast, root-only cases left out")
     probe = Probe(a)
