@@ -148,9 +148,9 @@ class Probe:
             if os.path.isdir(src) and sum(len(f) for _, _, f in os.walk(src)) < 100:
                 # FIFOs and other special files are left out: copying one
                 # opens it, and a FIFO with no writer fails the copy.
-                special = lambda d, names: [n for n in names if not os.path.islink(os.path.join(d, n))
-                                            and not os.path.isdir(os.path.join(d, n))
-                                            and not os.path.isfile(os.path.join(d, n))]
+                kept = (stat.S_IFREG, stat.S_IFDIR, stat.S_IFLNK)
+                special = lambda d, names: [n for n in names
+                                            if stat.S_IFMT(os.lstat(os.path.join(d, n)).st_mode) not in kept]
                 shutil.copytree(src, os.path.join(keep, "src"), symlinks=True, ignore=special)
             with open(os.path.join(keep, "report"), "w") as f:
                 f.write("args: %r\nours: %r\nref:  %r\n" % (args, ours[:2], ref and ref[:2]))
