@@ -91,7 +91,7 @@ TEST_F(Output, TemplateExpansion) {
   i->Result = "error";
   par root{"Server", &types, importPath};
   EXPECT_EQ(expand(root),
-            "\n" + kHeader +
+            kHeader +
                 "\n"
                 "\n"
                 "func (s *Server) Definition(ctx context.Context, params *protocol.DefinitionParams) "
@@ -105,7 +105,7 @@ TEST_F(Output, TemplateExpansion) {
                 "}\n"
                 "\n");
   types.clear();
-  EXPECT_EQ(expand(root), "\n" + kHeader + "\n\n");
+  EXPECT_EQ(expand(root), kHeader + "\n\n");
 }
 
 TEST_F(Output, WritesCanonicalFile) {
@@ -156,7 +156,7 @@ TEST_F(Output, ReplacesEarlierFileOfAnyLength) {
 
 // An implementation without parameters for a method with two makes a
 // separators-only call. The k-th record's is the formatter's first error:
-// line 14 + 4(k-1), column 13 + len(Internal). The file is left as it was.
+// line 13 + 4(k-1), column 13 + len(Internal). The file is left as it was.
 TEST_F(Output, SeparatorsOnlyCallIsRejected) {
   std::ofstream(out) << "old contents\n";
   EXPECT_EXIT(
@@ -166,7 +166,7 @@ TEST_F(Output, SeparatorsOnlyCallIsRejected) {
         record("Gamma", {"int", "string"}, {}, {}, "impl/g.go");
         output();
       },
-      testing::ExitedWithCode(1), "^output.cc:[0-9]+: 22:18: expected operand, found ','");
+      testing::ExitedWithCode(1), "^output.cc:[0-9]+: 21:18: expected operand, found ','");
   EXPECT_EQ(slurp(out), "old contents\n");
 }
 
