@@ -1,5 +1,6 @@
 #include "flags.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "gosyntax/quote.h"
 
 std::string typ, def, use, out;
+gosyntax::BuildContext target;
 
 namespace {
 
@@ -41,6 +43,7 @@ void init() {
   declare("d", &def, "", "the file the type is defined in");
   declare("u", &use, "", "look for uses in this package");
   declare("o", &out, "", "where to write the generated file");
+  target = gosyntax::build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
 }
 
 FlagsRead readFlags(int argc, const char* const* argv, std::string* msg) {

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   readCommandLine(argc, argv);
   if (typ.empty() || def.empty() || use.empty() || out.empty()) {
     writeStderr(flagSummary());
-    return 0;
+    return 2;  // a generate step that forgot a flag must fail
   }
   // The parser, the walk and the dump recurse once per nesting level of the
   // declaring file, which may be very deep.

@@ -129,10 +129,27 @@ bool read_all(int fd, std::string* text) {
   }
 }
 
-/// Replaces the content of the output file with text. An existing regular
-/// file is read first, and when the write fails its previous content is put
-/// back. Devices are only written.
+/// Whether the output file is a regular file that already holds text. It is
+/// only read: a read-only file, or one in a read-only directory, passes.
+bool up_to_date(std::string_view text) {
+  // O_NONBLOCK: a FIFO named by -o must not block the open.
+  int fd = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  std::string content;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == text.size() &&
+              read_all(fd, &content) && content == text;
+  close(fd);
+  return same;
+}
+
+/// Replaces the content of the output file with text. An output that is
+/// already up to date is left alone, its modification time included (build
+/// tools would otherwise redo everything that depends on it). An existing
+/// regular file is read first, and when the write fails its previous content
+/// is put back. Devices are only written.
 void write_output(std::string_view text) {
+  if (up_to_date(text)) return;
   bool existed = true;
   int fd = open(out.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {

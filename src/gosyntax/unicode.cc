@@ -43,6 +43,15 @@ bool is_print(char32_t r) {
   return (gc_mask(r) & kMask) != 0;
 }
 
+bool is_space(char32_t r) {
+  switch (r) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case 0x85: case 0xA0:
+      return true;
+    default:
+      return r > 0xFF && (gc_mask(r) & U_GC_Z_MASK) != 0;
+  }
+}
+
 char32_t to_lower(char32_t r) {
   if (r < 0x80) return (r >= 'A' && r <= 'Z') ? r + 0x20 : r;
   if (r > 0x10FFFF || !known(r)) return r;

@@ -15,6 +15,8 @@ bool is_digit(char32_t r);
 bool is_upper(char32_t r);
 /// Letters, marks, numbers, punctuation, symbols and U+0020.
 bool is_print(char32_t r);
+/// White space as Go's unicode.IsSpace has it (Latin-1 spaces and Z*).
+bool is_space(char32_t r);
 /// Simple lower-case mapping.
 char32_t to_lower(char32_t r);
 

@@ -107,8 +107,14 @@ void findModule(std::string_view package) {
       if (module.empty()) FATAL(quote(gomod) + ": no module directive");
       importPath = module;
       if (declDir != dir) {
-        importPath += '/';
-        importPath += declDir.substr(dir == "/" ? 1 : dir.size() + 1);
+        std::string_view rel = std::string_view(declDir).substr(dir == "/" ? 1 : dir.size() + 1);
+        // A vendored package is imported by its own path, which Go requires.
+        if (rel.starts_with("vendor/")) {
+          importPath = rel.substr(7);
+        } else {
+          importPath += '/';
+          importPath += rel;
+        }
       }
       qualifier = package;
       return;

@@ -5,6 +5,7 @@
 #include "diag.h"
 #include "dump_task.h"
 #include "flags.h"
+#include "gosyntax/buildtags.h"
 #include "gosyntax/parsedir.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
@@ -39,12 +40,6 @@ void scanFile(const DirFile& df) {
   }
 }
 
-/// Whether go build compiles an entry of this name (its tests, and files
-/// named with a leading "_" or ".", it leaves out).
-bool built(std::string_view name) {
-  return !name.starts_with('_') && !name.starts_with('.') && !name.ends_with("_test.go");
-}
-
 }  // namespace
 
 void doUses() {
@@ -61,7 +56,7 @@ void doUses() {
   struct stat dumpSt;
   bool dumpExists = stat("/tmp/ast", &dumpSt) == 0;
   auto scanned = [&](std::string_view name, const std::string& path) {
-    if (!built(name)) return false;
+    if (!compiled_file(target, name, path)) return false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return true;
     if (dumpExists && st.st_dev == dumpSt.st_dev && st.st_ino == dumpSt.st_ino) awaitDump();
