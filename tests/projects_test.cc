@@ -5,9 +5,14 @@
 //   in/     the project (absent: an empty directory)
 //   args    the arguments, one a line; $ROOT stands for the fresh directory
 //   cwd     (optional) the working directory of the run, relative to it
+//   env     (optional) NAME=VALUE lines set in the run's environment, $ROOT
+//           standing for the fresh directory; GOOS, GOARCH, CGO_ENABLED and
+//           GOFLAGS are unset unless given there, so that the tester's own
+//           do not count
 //   want/   status, stderr (each line without its "file:line: " prefix),
 //           ast (absent: the run leaves /tmp/ast alone) and out (the file
-//           -o names, absent when the run leaves no regular file there).
+//           -o names, absent when the run leaves no regular file there or
+//           the arguments name none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,9 +54,21 @@ TEST_P(Project, BehavesAsRecorded) {
     cwd /= sub->substr(0, sub->find('\n'));
     fs::create_directories(cwd);
   }
+  std::vector<std::string> set = {"GOOS", "GOARCH", "CGO_ENABLED", "GOFLAGS"};
+  for (const std::string& name : set) unsetenv(name.c_str());
+  std::istringstream env(slurp(c / "env").value_or(""));
+  for (std::string line; std::getline(env, line);) {
+    size_t eq = line.find('=');
+    ASSERT_NE(eq, std::string::npos) << "env: " << line;
+    std::string value = line.substr(eq + 1);
+    replaceAll(value, "$ROOT", root.string());
+    set.push_back(line.substr(0, eq));
+    setenv(set.back().c_str(), value.c_str(), 1);
+  }
   resetAst();
 
   RunResult r = runStubsmith(args, cwd);
+  for (const std::string& name : set) unsetenv(name.c_str());
 
   std::string err = stripPrefixes(r.err);
   replaceAll(err, root.string(), "$ROOT");
@@ -60,7 +77,10 @@ TEST_P(Project, BehavesAsRecorded) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(slurp(kAst), slurp(c / "want/ast").value_or(kStale)) << "/tmp/ast differs";
   auto o = std::find(args.begin(), args.end(), "-o");
-  ASSERT_NE(o, args.end());
+  if (o == args.end() || o + 1 == args.end()) {
+    EXPECT_FALSE(fs::exists(c / "want/out"));
+    return;
+  }
   // Only a regular file is read: -o may name a directory or /dev/full.
   const fs::path generated = cwd / o[1];
   EXPECT_EQ(fs::is_regular_file(generated) ? slurp(generated) : std::nullopt, slurp(c / "want/out"))

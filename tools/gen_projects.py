@@ -15,7 +15,10 @@ tests/projects_test.cc runs) holds:
     args    the command-line arguments, one per line; $ROOT stands for that
             fresh directory
     cwd     (optional) the working directory of the run, relative to it
-make writes in/, args and cwd of a random project; record writes want/
+    env     (optional) NAME=VALUE lines set in the run's environment, $ROOT
+            standing for that fresh directory; GOOS, GOARCH, CGO_ENABLED and
+            GOFLAGS are unset unless given there (record does the same)
+make writes in/, args, cwd and env of a random project; record writes want/
 with what `oracle gen` does there (every case, or the ones named):
     status  the exit status
     stderr  standard error, each diagnostic without its "file:line: " prefix,
@@ -510,16 +513,24 @@ def slurp(path):
         return f.read()
 
 
-def run(cmd, root, sub, args, ast, pwd):
+# The environment that decides which files go build compiles; a run sees
+# only what its case sets.
+GO_ENV = ("GOOS", "GOARCH", "CGO_ENABLED", "GOFLAGS")
+
+
+def run(cmd, root, sub, args, ast, pwd, extra_env=None):
     """Runs cmd with args (where $ROOT stands for root) in root/sub; returns
     what a fixture's want/ holds: status, stderr (each line without its
     "file:line: " prefix, root written $ROOT), ast and out (None when there
     is none), and stdout besides. ast is where the run leaves its dump. With
     pwd, $PWD names the working directory as a shell sets it; without, as in
-    the test runner, it does not."""
+    the test runner, it does not. extra_env holds the case's own settings."""
     cwd = os.path.join(root, sub)
     os.makedirs(cwd, exist_ok=True)
     env = dict(os.environ, ORACLE_AST_PATH=ast)
+    for name in GO_ENV:
+        env.pop(name, None)
+    env.update({k: v.replace("$ROOT", root) for k, v in (extra_env or {}).items()})
     if pwd:
         env["PWD"] = cwd
     else:
@@ -530,32 +541,36 @@ def run(cmd, root, sub, args, ast, pwd):
             "stderr": PREFIX.sub(b"", p.stderr).replace(root.encode(), b"$ROOT"),
             "stdout": p.stdout,
             "ast": slurp(ast),
-            "out": slurp(os.path.join(cwd, args[args.index("-o") + 1]))}
+            "out": slurp(os.path.join(cwd, args[args.index("-o") + 1])) if "-o" in args[:-1] else None}
 
 
 def read_case(case):
-    """The arguments and working directory of a fixture case."""
+    """The arguments, working directory and environment of a fixture case."""
     with open(os.path.join(case, "args")) as f:
         args = f.read().split("\n")[:-1]
     sub = "."
     if os.path.exists(os.path.join(case, "cwd")):
         with open(os.path.join(case, "cwd")) as f:
             sub = f.read().strip()
-    return args, sub
+    env = {}
+    if os.path.exists(os.path.join(case, "env")):
+        with open(os.path.join(case, "env")) as f:
+            env = dict(line.split("=", 1) for line in f.read().split("\n") if line)
+    return args, sub, env
 
 
 def record(a):
     """Writes want/ of each case from the reference tool."""
     cases = a.cases or sorted(os.path.join(PROJECTS, c) for c in os.listdir(PROJECTS))
     for case in cases:
-        args, sub = read_case(case)
+        args, sub, env = read_case(case)
         with tempfile.TemporaryDirectory() as tmp:
             root = os.path.join(tmp, "p")
             if os.path.isdir(os.path.join(case, "in")):
                 shutil.copytree(os.path.join(case, "in"), root, symlinks=True)
             else:
                 os.makedirs(root)
-            want = run([a.oracle, "gen"], root, sub, args, os.path.join(tmp, "ast"), pwd=False)
+            want = run([a.oracle, "gen"], root, sub, args, os.path.join(tmp, "ast"), pwd=False, extra_env=env)
         if want.pop("stdout"):
             sys.exit(f"{case}: the run wrote to standard output")
         wdir = os.path.join(case, "want")

@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) rename(ctx context.Context, p *protocol.RenameParams) {}

@@ -1,0 +1,5 @@
+//go:build !cgo
+
+package lspimpl
+
+func (s *Server) hover(ctx context.Context, goParams *protocol.HoverParams) {}

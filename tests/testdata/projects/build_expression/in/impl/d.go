@@ -1,0 +1,5 @@
+//go:build linux &&
+
+package lspimpl
+
+func (s *Server) initialize(ctx context.Context, p *protocol.InitializeParams) {}

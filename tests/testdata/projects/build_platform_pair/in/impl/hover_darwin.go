@@ -1,0 +1,5 @@
+package lspimpl
+
+func (s *Server) hover(ctx context.Context, p *protocol.HoverParams) {}
+
+func (

@@ -1,0 +1,5 @@
+// +build linux,!cgo windows
+
+package lspimpl
+
+func (s *Server) hover(ignored int) {}

@@ -1,0 +1,4 @@
+// +build ignore
+package lspimpl
+
+func (s *Server) rename(ctx context.Context, p *protocol.RenameParams) {}

@@ -1,0 +1,7 @@
+// +build linux
+// +build windows
+
+package lspimpl
+
+func (s *Server) rename(broken int) {}
+func (

@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) hover(ctx context.Context, params *protocol.HoverParams) {}
