@@ -2,8 +2,8 @@
 """Whole-run fixture projects: random ones, their comparison with the
 reference tool, and the recording of what the reference tool does.
 
-    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small] [--generic]
-    gen_projects.py make OUTDIR --seed S [--modules | --small] [--generic]
+    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small | --platforms] [--generic]
+    gen_projects.py make OUTDIR --seed S [--modules | --small | --platforms] [--generic]
     gen_projects.py record [--oracle O] [CASE_DIR...]
 
 BIN defaults to build/src/stubsmith, O to ../shared/bin/oracle beside the
@@ -54,6 +54,13 @@ merge-conflicted or valid (also named through a link). The run happens at
 the module root or, as go generate does it, in the implementing directory.
 Implementations always name their parameters, so the stubs forward with the
 same names whatever rule a tool applies to unnamed ones.
+
+With --platforms, a plain interface whose implementations sit in files
+with platform suffixes (x_linux.go, x_arm64.go, x_windows_amd64.go) and
+//go:build or // +build constraints, some malformed or misplaced; the files
+left out for the target hold duplicates and syntax errors. Each project
+comes with its target: random GOOS, GOARCH, CGO_ENABLED and GOFLAGS tags,
+written to env by make; --generic does not apply to it.
 
 compare runs both tools on a copy of each project (seeds S to S+N-1) and
 checks exit status, standard error after the "file:line: " prefix, standard
@@ -505,6 +512,118 @@ def make_small_project(root, seed):
     return ["-d", "api.go", "-u", "impl", "-o", "out.go"]
 
 
+# Platform projects (--platforms): a plain interface whose implementations
+# sit in files that go build compiles only for some targets: platform
+# suffixes in their names and //go:build or // +build constraints in their
+# headers (now and then malformed, misplaced or after a byte-order mark).
+# Files left out for the target hold duplicates and syntax errors, so that
+# reading one shows. Each run has its own GOOS, GOARCH, CGO_ENABLED and
+# GOFLAGS tags.
+PLATFORM_OS = ["linux", "windows", "darwin", "android", "ios", "illumos", "solaris", "freebsd", "plan9",
+               "js", "aix", "hurd", "zos", "nacl", "wasip1"]
+PLATFORM_ARCH = ["amd64", "arm64", "386", "arm", "wasm", "loong64", "riscv64", "ppc64le", "mips64", "s390x",
+                 "amd64p32", "riscv"]
+PLATFORM_TAGS = PLATFORM_OS + PLATFORM_ARCH + [
+    "unix", "cgo", "gc", "gccgo", "go1.1", "go1.18", "go1.99", "go1.100", "go1.0", "ignore", "extra", "x",
+    "goexperiment.regabiargs", "goexperiment.arenas", "boringcrypto", "ünï", "a.b_c"]
+PLATFORM_TYPES = ["*InitializeParams", "string", "int", "[]Location", "*[]TextEdit", "bool"]
+
+
+def platform_expr(rng, depth=0):
+    """A //go:build expression."""
+    r = rng.random()
+    if depth < 3 and r < 0.2:
+        return "(%s)" % platform_expr(rng, depth + 1)
+    if depth < 3 and r < 0.35:
+        return "!" + platform_expr(rng, depth + 1)
+    if depth < 3 and r < 0.6:
+        return "%s %s %s" % (platform_expr(rng, depth + 1), rng.choice(["&&", "||"]), platform_expr(rng, depth + 1))
+    return rng.choice(PLATFORM_TAGS)
+
+
+def platform_header(rng):
+    """The comments before a file's package clause, with its constraints."""
+    r = rng.random()
+    if r < 0.25:
+        return ""
+    if r < 0.6:
+        head = "//go:build %s\n" % platform_expr(rng)
+    elif r < 0.85:
+        head = "".join("// +build %s\n" % " ".join(
+            ",".join(rng.choice(["", "!"]) + rng.choice(PLATFORM_TAGS) for _ in range(rng.randint(1, 2)))
+            for _ in range(rng.randint(1, 3))) for _ in range(rng.randint(1, 2)))
+        if rng.random() < 0.2:
+            head = "//go:build %s\n" % platform_expr(rng) + head
+    else:
+        head = rng.choice(["//go:build linux &&\n", "//go:build !!linux\n", "//go:build ignore\n//go:build linux\n",
+                           "//go:build\n", "// +build !!windows\n", "//go:build ignore // why\n",
+                           "/*\n//go:build ignore\n*/\n", "// +build\n"])
+    if rng.random() < 0.3:
+        head = rng.choice(["// Copyright 2024 The Authors.\n\n", "/* Licensed. */\n", "\ufeff"]) + head
+    # +build lines count only when a blank line follows them.
+    return head + ("\n" if rng.random() < 0.85 else "")
+
+
+def platform_name(rng, stem):
+    """A file name, often with platform elements."""
+    r = rng.random()
+    if r < 0.25:
+        suffix = ""
+    elif r < 0.5:
+        suffix = "_" + rng.choice(PLATFORM_OS + ["unix", "wasi"])
+    elif r < 0.7:
+        suffix = "_" + rng.choice(PLATFORM_ARCH)
+    elif r < 0.85:
+        suffix = "_%s_%s" % (rng.choice(PLATFORM_OS), rng.choice(PLATFORM_ARCH))
+    else:
+        suffix = rng.choice(["_amd64_linux", "_linux_test_amd64", "_windows.pb", "_x_y", "_linux_x"])
+    return stem + suffix + ".go"
+
+
+def platform_env(rng):
+    """The target of one run."""
+    env = {}
+    if rng.random() < 0.6:
+        env["GOOS"] = rng.choice(PLATFORM_OS)
+    if rng.random() < 0.5:
+        env["GOARCH"] = rng.choice(PLATFORM_ARCH)
+    if rng.random() < 0.4:
+        env["CGO_ENABLED"] = rng.choice(["0", "1"])
+    if rng.random() < 0.4:
+        env["GOFLAGS"] = rng.choice(["-tags=extra", "-tags=x,extra", "-mod=mod --tags=ignore", "-tags=ünï -tags=x",
+                                     "-tags=boringcrypto", "-tags=a.b_c,"])
+    return env
+
+
+def make_platform_project(root, seed):
+    """A platform project at root; its arguments, working directory and environment."""
+    rng = random.Random(seed * 31337 + 5)
+    os.makedirs(os.path.join(root, "api")); os.makedirs(os.path.join(root, "impl"))
+    names = sorted({camel(rng, rng.randint(1, 2)) for _ in range(rng.randint(1, 8))})
+    names = [n + "X" if lowered(n) in KEYWORDS else n for n in names]
+    methods = {n: [rng.choice(PLATFORM_TYPES) for _ in range(rng.randint(0, 3))] for n in names}
+    methods["Initialize"] = ["*InitializeParams"]  # the generated file always imports the protocol
+    api = ["package protocol", "", 'import "context"', "", "type Server interface {"]
+    for n, ps in methods.items():
+        api.append("\t%s(%s) error" % (n, ", ".join(["context.Context"] + ps)))
+    api += ["}", "", "type InitializeParams struct{}", "", "type Location struct{}", "", "type TextEdit struct{}", ""]
+    open(os.path.join(root, "api", "server.go"), "w").write("\n".join(api))
+    files = {"server.go": "package lspimpl\n\ntype Server struct{}\n\nfunc notImplemented(name string) error { return nil }\n"}
+    for i in range(rng.randint(1, 8)):
+        name = platform_name(rng, rng.choice(["impl", "sys", "os", "z"]) + str(i))
+        body = ""
+        for n in rng.sample(names, rng.randint(0, min(3, len(names)))):
+            ps = ["ctx context.Context"] + ["p%d%s %s" % (j, rng.choice(["", "x", "y"]), t) for j, t in enumerate(methods[n])]
+            body += "\nfunc (s *Server) %s(%s) error { return nil }\n" % (lowered(n), ", ".join(ps))
+        if rng.random() < 0.15:
+            body += "\nfunc (\n"  # read for this target, this stops the run
+        files[name] = platform_header(rng) + "package lspimpl\n" + body
+    for name, text in files.items():
+        with open(os.path.join(root, "impl", name), "w") as f:
+            f.write(text)
+    return ["-d", "api/server.go", "-u", "impl", "-o", "impl/stubs.go"], ".", platform_env(rng)
+
+
 def slurp(path):
     """The bytes of a regular file, or None."""
     if not os.path.isfile(path):
@@ -613,15 +732,19 @@ def compare(a):
         seed = a.seed + i
         with tempfile.TemporaryDirectory() as tmp:
             gen = os.path.join(tmp, "gen")
-            args, sub = make(gen, seed, a)
+            env = {}
+            if a.platforms:
+                args, sub, env = make_platform_project(gen, seed)
+            else:
+                args, sub = make(gen, seed, a)
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
-            r = run([a.oracle, "gen"], ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True)
+            r = run([a.oracle, "gen"], ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True, extra_env=env)
             for _ in range(3):  # another program may write /tmp/ast meanwhile
                 with open("/tmp/ast", "w") as f:
                     f.write("stale\n")
                 shutil.rmtree(ours); shutil.copytree(gen, ours, symlinks=True)
-                o = run([os.path.abspath(a.bin)], ours, sub, args, "/tmp/ast", pwd=True)
+                o = run([os.path.abspath(a.bin)], ours, sub, args, "/tmp/ast", pwd=True, extra_env=env)
                 if o["ast"] == (r["ast"] if r["ast"] is not None else b"stale\n"):
                     break
             if r["ast"] is None and o["ast"] == b"stale\n":
@@ -662,6 +785,8 @@ def main():
         kind.add_argument("--modules", action="store_true", help="projects inside Go modules")
         kind.add_argument("--small", action="store_true",
                           help="small projects whose implementations name parameters in every way")
+        kind.add_argument("--platforms", action="store_true",
+                          help="implementations behind platform names and build constraints, a random target per run")
         p.add_argument("--generic", action="store_true", help="with generic declarations")
     r = sub.add_parser("record")
     r.add_argument("--oracle", default=repo.ORACLE)
@@ -671,10 +796,16 @@ def main():
         sys.exit(0 if compare(a) else 1)
     if a.cmd == "record":
         return record(a)
-    args, sub = make(os.path.join(a.outdir, "in"), a.seed, a)
+    env = {}
+    if a.platforms:
+        args, sub, env = make_platform_project(os.path.join(a.outdir, "in"), a.seed)
+    else:
+        args, sub = make(os.path.join(a.outdir, "in"), a.seed, a)
     open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
     if sub != ".":
         open(os.path.join(a.outdir, "cwd"), "w").write(sub + "\n")
+    if env:
+        open(os.path.join(a.outdir, "env"), "w").write("".join("%s=%s\n" % kv for kv in env.items()))
 
 
 if __name__ == "__main__":
