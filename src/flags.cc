@@ -10,7 +10,8 @@
 #include "gosyntax/quote.h"
 
 std::string typ, def, use, out;
-gosyntax::BuildContext target;
+// The machine's own platform until init reads the environment.
+gosyntax::BuildContext target = gosyntax::build_context(nullptr, nullptr, nullptr, nullptr);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "flags.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -87,6 +88,23 @@ TEST(ReadFlags, StopsOnErrorsAndHelp) {
     EXPECT_EQ(r.result, c.result);
     EXPECT_EQ(r.msg, c.msg);
   }
+}
+
+TEST(Init, ReadsTheTargetFromTheEnvironment) {
+  setenv("GOOS", "windows", 1);
+  setenv("GOARCH", "arm64", 1);
+  setenv("CGO_ENABLED", "0", 1);
+  setenv("GOFLAGS", "-mod=mod -tags=a,b", 1);
+  init();
+  EXPECT_EQ(target.goos, "windows");
+  EXPECT_EQ(target.goarch, "arm64");
+  EXPECT_FALSE(target.cgo);
+  EXPECT_EQ(target.tags, (std::vector<std::string>{"a", "b"}));
+  for (const char* name : {"GOOS", "GOARCH", "CGO_ENABLED", "GOFLAGS"}) unsetenv(name);
+  init();
+  EXPECT_EQ(target.goos, gosyntax::build_context(nullptr, nullptr, nullptr, nullptr).goos);
+  EXPECT_TRUE(target.cgo);
+  EXPECT_TRUE(target.tags.empty());
 }
 
 TEST(FlagSummary, ListsSettingsByNameWithTheDefaultOnT) {

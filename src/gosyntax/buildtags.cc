@@ -100,25 +100,6 @@ std::string_view trim_space(std::string_view s) {
   return s;
 }
 
-/// The runs of s between white space.
-std::vector<std::string_view> fields(std::string_view s) {
-  std::vector<std::string_view> out;
-  size_t start = std::string_view::npos;
-  for (size_t i = 0; i < s.size();) {
-    auto [r, n] = decode_rune(s.substr(i));
-    bool space = is_space(r);
-    if (space && start != std::string_view::npos) {
-      out.push_back(s.substr(start, i - start));
-      start = std::string_view::npos;
-    } else if (!space && start == std::string_view::npos) {
-      start = i;
-    }
-    i += static_cast<size_t>(n);
-  }
-  if (start != std::string_view::npos) out.push_back(s.substr(start));
-  return out;
-}
-
 bool tag_rune(char32_t r) { return is_letter(r) || is_digit(r) || r == '_' || r == '.'; }
 
 bool valid_tag(std::string_view word) {
@@ -521,10 +502,9 @@ class HeaderReader {
   bool eof_ = false;
 };
 
-/// The rules that need only the name.
-bool admitted_by_name(const BuildContext& ctx, std::string_view name) {
-  if (name.starts_with('_') || name.starts_with('.') || name.ends_with("_test.go")) return false;
-  return good_os_arch_file(ctx, name);
+/// Tests and files named with a leading "_" or "." are never compiled.
+bool build_candidate(std::string_view name) {
+  return !name.starts_with('_') && !name.starts_with('.') && !name.ends_with("_test.go");
 }
 
 }  // namespace
@@ -615,20 +595,22 @@ bool should_build(const BuildContext& ctx, std::string_view header) {
 }
 
 bool compiled_source(const BuildContext& ctx, std::string_view name, std::string_view text) {
-  if (!admitted_by_name(ctx, name)) return false;
+  if (!build_candidate(name) || !good_os_arch_file(ctx, name)) return false;
   HeaderReader reader(text);
   return !reader.read() || should_build(ctx, reader.header());
 }
 
 bool compiled_file(const BuildContext& ctx, std::string_view name, const std::string& path) {
-  if (!admitted_by_name(ctx, name)) return false;
-  // O_NONBLOCK: a FIFO must not block the open; only a regular file is read.
+  if (!build_candidate(name)) return false;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (!good_os_arch_file(ctx, name)) return false;
+  // O_NONBLOCK: should the file have been replaced by a FIFO meanwhile, the
+  // open must not block.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return true;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   bool admitted = true;
-  if (ok) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     HeaderReader reader(fd);
     admitted = !reader.read() || should_build(ctx, reader.header());
   }

@@ -45,13 +45,15 @@ bool should_build(const BuildContext& ctx, std::string_view header);
 
 /// Whether go build compiles the Go file of this name (a base name) for
 /// ctx: not a test, not named with a leading "_" or ".", admitted by its
-/// name and by the constraints in its text. compiled_source is given the
-/// text; compiled_file reads only as much of the file at path as go build does
-/// (its package clause and imports, or the whole file when they are
-/// malformed), and never a file whose name already rules it out. A file
-/// that cannot be read (not a regular file, unreadable, too large, or
-/// holding a NUL byte in the part read) counts as compiled, so that its
-/// parse reports the failure.
+/// platform elements and by the constraints in its text. compiled_source is
+/// given the text. compiled_file examines the entry at path: one that is
+/// not a regular file (a directory, a FIFO, a device, a dangling link) is
+/// taken whatever its platform elements, and so is a regular file that
+/// cannot be read (unreadable, too large, or holding a NUL byte in the part
+/// read), so that its parse reports the failure; a regular file whose name
+/// rules it out is not opened; of the others only as much is read as go
+/// build does (the package clause and imports, or the whole file when they
+/// are malformed).
 bool compiled_source(const BuildContext& ctx, std::string_view name, std::string_view text);
 bool compiled_file(const BuildContext& ctx, std::string_view name, const std::string& path);
 

@@ -221,9 +221,20 @@ TEST_F(BuildContextFiles, ReadsTheFileAtPath) {
   EXPECT_TRUE(compiled_file(linux_amd64(), "d.go", (dir_ / "d.go").string()));
   ASSERT_EQ(mkfifo((dir_ / "f.go").c_str(), 0600), 0);
   EXPECT_TRUE(compiled_file(linux_amd64(), "f.go", (dir_ / "f.go").string()));  // and does not block
-  // A name that rules the file out is not opened.
+  // Whatever is not a regular file is taken, whatever its name says.
   ASSERT_EQ(mkfifo((dir_ / "f_windows.go").c_str(), 0600), 0);
-  EXPECT_FALSE(compiled_file(linux_amd64(), "f_windows.go", (dir_ / "f_windows.go").string()));
+  EXPECT_TRUE(compiled_file(linux_amd64(), "f_windows.go", (dir_ / "f_windows.go").string()));
+  std::filesystem::create_directory(dir_ / "d_arm64.go");
+  EXPECT_TRUE(compiled_file(linux_amd64(), "d_arm64.go", (dir_ / "d_arm64.go").string()));
+  std::filesystem::create_symlink("nowhere", dir_ / "l_plan9.go");
+  EXPECT_TRUE(compiled_file(linux_amd64(), "l_plan9.go", (dir_ / "l_plan9.go").string()));
+  // But not tests, nor names with a leading "_".
+  std::filesystem::create_directory(dir_ / "d_test.go");
+  EXPECT_FALSE(compiled_file(linux_amd64(), "d_test.go", (dir_ / "d_test.go").string()));
+  EXPECT_FALSE(compiled_file(linux_amd64(), "_f.go", (dir_ / "f.go").string()));
+  // A regular file reached through a link is matched by the link's name.
+  std::filesystem::create_symlink("b.go", dir_ / "b_windows.go");
+  EXPECT_FALSE(compiled_file(linux_amd64(), "b_windows.go", (dir_ / "b_windows.go").string()));
 }
 
 }  // namespace

@@ -109,4 +109,22 @@ bool is_exported(std::string_view name) {
   return is_upper(decode_rune(name).first);
 }
 
+std::vector<std::string_view> fields(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t start = std::string_view::npos;
+  for (size_t i = 0; i < s.size();) {
+    auto [r, n] = decode_rune(s.substr(i));
+    bool space = is_space(r);
+    if (space && start != std::string_view::npos) {
+      out.push_back(s.substr(start, i - start));
+      start = std::string_view::npos;
+    } else if (!space && start == std::string_view::npos) {
+      start = i;
+    }
+    i += static_cast<size_t>(n);
+  }
+  if (start != std::string_view::npos) out.push_back(s.substr(start));
+  return out;
+}
+
 }  // namespace gosyntax

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace gosyntax {
 
@@ -28,5 +29,8 @@ void append_rune(std::string& out, char32_t r);
 
 /// Whether the first rune of name is an upper-case letter.
 bool is_exported(std::string_view name);
+
+/// The runs of s between white space (is_space), as Go's strings.Fields.
+std::vector<std::string_view> fields(std::string_view s);
 
 }  // namespace gosyntax

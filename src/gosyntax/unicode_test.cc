@@ -42,6 +42,17 @@ TEST(Unicode, DecodeRune) {
   }
 }
 
+TEST(Unicode, SpaceAndFields) {
+  for (char32_t r : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00a0', U'\u2003', U'\u3000'}) {
+    EXPECT_TRUE(is_space(r)) << static_cast<uint32_t>(r);
+  }
+  for (char32_t r : {U'x', U'\u200b', U'\ufeff', U'\u001c'}) EXPECT_FALSE(is_space(r)) << static_cast<uint32_t>(r);
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(fields("  module\t\"a b\"\xe2\x80\x83x "), (V{"module", "\"a", "b\"", "x"}));
+  EXPECT_EQ(fields(" \u00a0 "), V{});
+  EXPECT_EQ(fields("\xff\xfe"), V{"\xff\xfe"});  // invalid bytes are no space
+}
+
 TEST(Unicode, IsExported) {
   EXPECT_TRUE(is_exported("Foo"));
   EXPECT_TRUE(is_exported("\xc3\x84x"));  // Ä

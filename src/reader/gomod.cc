@@ -21,37 +21,6 @@ using namespace gosyntax;
 
 namespace {
 
-// White space as Go's unicode.IsSpace has it.
-bool is_space(char32_t r) {
-  switch (r) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return r >= 0x2000 && r <= 0x200A;
-  }
-}
-
-// The fields of a line, separated by runs of white space.
-std::vector<std::string_view> fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t start = std::string_view::npos;
-  for (size_t i = 0; i < line.size();) {
-    auto [r, n] = decode_rune(line.substr(i));
-    bool space = is_space(r);
-    if (space && start != std::string_view::npos) {
-      out.push_back(line.substr(start, i - start));
-      start = std::string_view::npos;
-    } else if (!space && start == std::string_view::npos) {
-      start = i;
-    }
-    i += static_cast<size_t>(n);
-  }
-  if (start != std::string_view::npos) out.push_back(line.substr(start));
-  return out;
-}
-
 std::string parent(const std::string& dir) {
   size_t slash = dir.rfind('/');
   return slash == 0 ? "/" : dir.substr(0, slash);

@@ -111,4 +111,36 @@ TEST_F(DoUses, SkipsWhatGoBuildLeavesOutAndTheOutputFile) {
   EXPECT_EQ(exit->Found, file("a.go"));
 }
 
+// Only the files compiled for the target are parsed: those left out by
+// their names or constraints may hold duplicates and syntax errors.
+TEST_F(DoUses, ReadsOnlyWhatTheTargetCompiles) {
+  const std::string broken = "func (\n";
+  put("server.go", "package lspimpl\n");
+  put("x_linux.go", "package lspimpl\nfunc exit(onLinux int) {}\n");
+  put("x_windows.go", "package lspimpl\nfunc exit(onWindows int) {}\n");
+  put("y_arm64.go", "package lspimpl\nfunc hover(onArm int) {}\n" + broken);
+  put("z.go", "//go:build extra && !cgo\n\npackage lspimpl\nfunc hover(tagged int) {}\n");
+  put("gen.go", "//go:build ignore\n\npackage main\n" + broken);
+  struct Case {
+    gosyntax::BuildContext ctx;
+    std::string exit, hover;  // the first parameter name of each, or empty
+  };
+  const Case cases[] = {
+      {gosyntax::build_context("linux", "amd64", nullptr, nullptr), "onLinux", ""},
+      {gosyntax::build_context("windows", "amd64", "0", "-tags=extra"), "onWindows", "tagged"},
+      {gosyntax::build_context("plan9", "amd64", "1", "-tags=extra"), "", ""},
+  };
+  for (const Case& c : cases) {
+    types.clear();
+    byname.clear();
+    Function* exit = record("exit");
+    Function* hover = record("hover");
+    target = c.ctx;
+    doUses();
+    EXPECT_EQ(exit->paramnames, c.exit.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.exit});
+    EXPECT_EQ(hover->paramnames, c.hover.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hover});
+  }
+  target = gosyntax::build_context("linux", "amd64", nullptr, nullptr);
+}
+
 }  // namespace
