@@ -1,8 +1,14 @@
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "diag.h"
 #include "flags.h"
 #include "gosyntax/printer.h"
+#include "gosyntax/quote.h"
+#include "gosyntax/token.h"
 #include "gosyntax/unicode.h"
 #include "gosyntax/walk.h"
 #include "reader/reader.h"
@@ -16,6 +22,377 @@ namespace {
   std::string msg = "Fatal ";
   msg += n ? describe(n->kind).type_name : "<nil>";
   FATAL(msg);
+}
+
+// The names of Go's universe block that a type or a constant expression can
+// use without a qualifier.
+bool predeclared(std::string_view name) {
+  static const std::unordered_set<std::string_view> universe = {
+      "any",     "bool",    "byte",   "comparable", "complex64", "complex128", "error",
+      "float32", "float64", "int",    "int8",       "int16",     "int32",      "int64",
+      "rune",    "string",  "uint",   "uint8",      "uint16",    "uint32",     "uint64",
+      "uintptr", "true",    "false",  "iota",       "nil",       "append",     "cap",
+      "close",   "complex", "copy",   "delete",     "imag",      "len",        "make",
+      "new",     "panic",   "print",  "println",    "real",      "recover"};
+  return universe.count(name) != 0;
+}
+
+/// Renders type expressions (and the constant expressions inside them) as
+/// the generated file writes them: the declaring package's exported names
+/// qualified, every other form as written, one line.
+class Renderer {
+ public:
+  Renderer(std::string_view method, std::string* out) : method_(method), out_(*out) {}
+
+  void expr(const Node* e);
+
+ private:
+  void ident(std::string_view name);
+  void field(const Field* f);
+  void fields(const FieldList* list, const char* sep);
+  void signature(const FuncType* t);
+  void braces(const char* keyword, const FieldList* list, bool methods);
+  void list(const List<Expr>& l);
+
+  std::string_view method_;
+  std::string& out_;
+};
+
+void Renderer::ident(std::string_view name) {
+  if (is_exported(name)) {
+    ownPackageUsed = true;
+    out_ += qualifier;
+    out_ += '.';
+  } else if (!predeclared(name)) {
+    // Another package can neither name it nor implement a method that uses it.
+    FATAL(std::string(method_) + " uses " + std::string(name) + ", which is not exported");
+  }
+  out_ += name;
+}
+
+void Renderer::list(const List<Expr>& l) {
+  for (int32_t i = 0; i < l.len; ++i) {
+    if (i > 0) out_ += ", ";
+    expr(l.data[i]);
+  }
+}
+
+// "a, b T"; a struct field keeps its tag.
+void Renderer::field(const Field* f) {
+  for (int32_t k = 0; k < f->Names.len; ++k) {
+    out_ += k > 0 ? ", " : "";
+    out_ += f->Names[k]->Name;
+  }
+  if (f->Names.len > 0) out_ += ' ';
+  expr(f->Type);
+  if (f->Tag != nullptr) {
+    out_ += ' ';
+    out_ += f->Tag->Value;
+  }
+}
+
+void Renderer::fields(const FieldList* list, const char* sep) {
+  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+    if (i > 0) out_ += sep;
+    field(list->List_[i]);
+  }
+}
+
+// "(params)", then nothing, " T" for one unnamed result, or " (results)".
+void Renderer::signature(const FuncType* t) {
+  out_ += '(';
+  fields(t->Params, ", ");
+  out_ += ')';
+  const FieldList* r = t->Results;
+  if (r == nullptr || r->List_.len == 0) return;
+  out_ += ' ';
+  if (r->List_.len == 1 && r->List_[0]->Names.empty()) return expr(r->List_[0]->Type);
+  out_ += '(';
+  fields(r, ", ");
+  out_ += ')';
+}
+
+// "struct{}" or "struct{ a T; b U }"; an interface's methods as "M(x T) U".
+void Renderer::braces(const char* keyword, const FieldList* list, bool methods) {
+  out_ += keyword;
+  if (list == nullptr || list->List_.len == 0) {
+    out_ += "{}";
+    return;
+  }
+  out_ += "{ ";
+  for (int32_t i = 0; i < list->List_.len; ++i) {
+    const Field* f = list->List_[i];
+    if (i > 0) out_ += "; ";
+    if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+      out_ += f->Names[0]->Name;
+      signature(static_cast<const FuncType*>(f->Type));
+    } else {
+      field(f);
+    }
+  }
+  out_ += " }";
+}
+
+void Renderer::expr(const Node* e) {
+  if (e == nullptr) unsupported(e);
+  switch (e->kind) {
+    case NodeKind::Ident:
+      return ident(static_cast<const Ident*>(e)->Name);
+    case NodeKind::BasicLit:
+      out_ += static_cast<const BasicLit*>(e)->Value;
+      return;
+    case NodeKind::SelectorExpr: {
+      auto* x = static_cast<const SelectorExpr*>(e);
+      if (x->X != nullptr && x->X->kind == NodeKind::Ident) {
+        std::string_view q = static_cast<const Ident*>(x->X)->Name;
+        usedQualifiers.emplace(q);
+        out_ += q;
+      } else {
+        expr(x->X);
+      }
+      out_ += '.';
+      out_ += x->Sel->Name;
+      return;
+    }
+    case NodeKind::StarExpr:
+      out_ += '*';
+      return expr(static_cast<const StarExpr*>(e)->X);
+    case NodeKind::UnaryExpr: {
+      auto* x = static_cast<const UnaryExpr*>(e);
+      out_ += token_string(x->Op);
+      return expr(x->X);
+    }
+    case NodeKind::BinaryExpr: {
+      auto* x = static_cast<const BinaryExpr*>(e);
+      expr(x->X);
+      out_ += ' ';
+      out_ += token_string(x->Op);
+      out_ += ' ';
+      return expr(x->Y);
+    }
+    case NodeKind::ParenExpr:
+      out_ += '(';
+      expr(static_cast<const ParenExpr*>(e)->X);
+      out_ += ')';
+      return;
+    case NodeKind::CallExpr: {
+      auto* x = static_cast<const CallExpr*>(e);
+      expr(x->Fun);
+      out_ += '(';
+      list(x->Args);
+      if (x->Ellipsis) out_ += "...";
+      out_ += ')';
+      return;
+    }
+    case NodeKind::IndexExpr: {
+      auto* x = static_cast<const IndexExpr*>(e);
+      expr(x->X);
+      out_ += '[';
+      expr(x->Index);
+      out_ += ']';
+      return;
+    }
+    case NodeKind::IndexListExpr: {
+      auto* x = static_cast<const IndexListExpr*>(e);
+      expr(x->X);
+      out_ += '[';
+      list(x->Indices);
+      out_ += ']';
+      return;
+    }
+    case NodeKind::ArrayType: {
+      auto* x = static_cast<const ArrayType*>(e);
+      out_ += '[';
+      if (x->Len != nullptr) expr(x->Len);
+      out_ += ']';
+      return expr(x->Elt);
+    }
+    case NodeKind::Ellipsis: {
+      out_ += "...";
+      const Node* elt = static_cast<const Ellipsis*>(e)->Elt;
+      if (elt != nullptr) expr(elt);
+      return;
+    }
+    case NodeKind::MapType: {
+      auto* x = static_cast<const MapType*>(e);
+      out_ += "map[";
+      expr(x->Key);
+      out_ += ']';
+      return expr(x->Value);
+    }
+    case NodeKind::ChanType: {
+      auto* x = static_cast<const ChanType*>(e);
+      out_ += x->Dir == RECV ? "<-chan " : x->Dir == SEND ? "chan<- " : "chan ";
+      return expr(x->Value);
+    }
+    case NodeKind::FuncType:
+      out_ += "func";
+      return signature(static_cast<const FuncType*>(e));
+    case NodeKind::StructType:
+      return braces("struct", static_cast<const StructType*>(e)->Fields, false);
+    case NodeKind::InterfaceType:
+      return braces("interface", static_cast<const InterfaceType*>(e)->Methods, true);
+    default:
+      unsupported(e);
+  }
+}
+
+// The file whose interface is being read, for the declarations an embedded
+// name refers to.
+File* declaring = nullptr;
+
+// The top-level interface of the declaring file that an embedded name
+// stands for, when it has no type parameters and is not an alias.
+const InterfaceType* embeddable(const Node* embedded) {
+  if (embedded == nullptr || embedded->kind != NodeKind::Ident || declaring == nullptr) return nullptr;
+  std::string_view name = static_cast<const Ident*>(embedded)->Name;
+  for (int32_t i = 0; i < declaring->Decls.len; ++i) {
+    const Node* d = declaring->Decls.data[i];
+    if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
+    const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
+    for (int32_t j = 0; j < specs.len; ++j) {
+      auto* s = static_cast<const TypeSpec*>(specs.data[j]);
+      if (s->Name == nullptr || s->Name->Name != name) continue;
+      bool generic = s->TypeParams != nullptr && s->TypeParams->List_.len > 0;
+      if (generic || s->Assign || s->Type == nullptr || s->Type->kind != NodeKind::InterfaceType) {
+        return nullptr;
+      }
+      return static_cast<const InterfaceType*>(s->Type);
+    }
+  }
+  return nullptr;
+}
+
+// The top-level type declarations of the declaring package by name: the
+// declaring file's, then those of its other files, read only when a name is
+// not among the first.
+class Declared {
+ public:
+  void reset(const File* file) {
+    specs_.clear();
+    file_ = file;
+    others_read_ = false;
+    if (file != nullptr) add(file);
+  }
+
+  const TypeSpec* find(std::string_view name) {
+    auto it = specs_.find(name);
+    if (it == specs_.end() && !others_read_ && file_ != nullptr && file_->Name != nullptr) {
+      others_read_ = true;
+      for (const File* f : otherFilesOfPackage(file_->Name->Name)) add(f);
+      it = specs_.find(name);
+    }
+    return it == specs_.end() ? nullptr : it->second;
+  }
+
+ private:
+  // A name declared twice keeps its first declaration.
+  void add(const File* f) {
+    for (int32_t i = 0; i < f->Decls.len; ++i) {
+      const Node* d = f->Decls.data[i];
+      if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
+      const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
+      for (int32_t j = 0; j < specs.len; ++j) {
+        auto* s = static_cast<const TypeSpec*>(specs.data[j]);
+        if (s->Name != nullptr) specs_.emplace(s->Name->Name, s);
+      }
+    }
+  }
+
+  std::unordered_map<std::string_view, const TypeSpec*> specs_;
+  const File* file_ = nullptr;
+  bool others_read_ = false;
+};
+
+Declared declared;
+
+std::string predeclaredZero(std::string_view name) {
+  static const std::unordered_set<std::string_view> numeric = {
+      "int",   "int8",    "int16",   "int32",     "int64",      "uint", "uint8", "uint16", "uint32",
+      "uint64", "uintptr", "float32", "float64", "complex64", "complex128", "byte", "rune"};
+  if (name == "string") return "\"\"";
+  if (name == "bool") return "false";
+  return numeric.count(name) ? "0" : "nil";
+}
+
+// One entry per name of each field (one for an unnamed field).
+void entries(std::string_view method, const FieldList* list, std::vector<std::string>* texts,
+             std::vector<std::string>* zeros) {
+  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+    const Field* f = list->List_[i];
+    std::string text = whatis(f->Type, method);
+    std::string zero = zeros ? zeroValue(f->Type, text) : std::string();
+    for (int32_t k = 0; k < std::max<int32_t>(1, f->Names.len); ++k) {
+      texts->push_back(text);
+      if (zeros) zeros->push_back(zero);
+    }
+  }
+}
+
+bool recorded(std::string_view name, size_t from) {
+  for (size_t i = from; i < types.size(); ++i)
+    if (types[i]->Name == name) return true;
+  return false;
+}
+
+/// A method of the interface; sig is null for the Error method of an
+/// embedded error.
+struct Method {
+  std::string_view name;
+  const FuncType* sig;
+  bool embedded;
+};
+
+/// Lists the methods of iface in place, those of embedded interfaces among
+/// them. open holds the interfaces being expanded, so that one embedding
+/// itself stops instead of recursing.
+void collect(const InterfaceType* iface, bool embedded, std::vector<Method>* out,
+             std::vector<const InterfaceType*>* open) {
+  const FieldList* list = iface->Methods;
+  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+    Field* m = list->List_[i];
+    if (!m->Names.empty()) {
+      if (m->Type == nullptr || m->Type->kind != NodeKind::FuncType) unsupported(m->Type);
+      out->push_back({m->Names[0]->Name, static_cast<const FuncType*>(m->Type), embedded});
+      continue;
+    }
+    const InterfaceType* inner = embeddable(m->Type);
+    if (inner != nullptr && std::find(open->begin(), open->end(), inner) == open->end()) {
+      open->push_back(inner);
+      collect(inner, true, out, open);
+      open->pop_back();
+      continue;
+    }
+    std::string_view name = m->Type && m->Type->kind == NodeKind::Ident && inner == nullptr
+                                ? static_cast<const Ident*>(m->Type)->Name
+                                : std::string_view();
+    if (name == "error") out->push_back({"Error", nullptr, true});
+    if (name == "error" || name == "any") continue;
+    FATAL(typ + " embeds " + expr_string(m->Type) + ": embedded interfaces are not supported");
+  }
+}
+
+/// Makes the records of the methods. One that comes through embedding is
+/// left out when one of its name is already there.
+void record(const std::vector<Method>& methods) {
+  size_t first = types.size();
+  for (const Method& m : methods) {
+    // Another package could never implement it, and its stub would call itself.
+    if (!is_exported(m.name)) FATAL(typ + " has the unexported method " + std::string(m.name));
+    if (m.embedded && recorded(m.name, first)) continue;
+    Function* f = newFunction();
+    f->Name = m.name;
+    f->Internal = lowered(f->Name);
+    if (m.sig != nullptr) {
+      entries(m.name, m.sig->Params, &f->paramtypes, nullptr);
+      entries(m.name, m.sig->Results, &f->Results, &f->zeros);
+    } else {
+      f->Results = {"string"};
+      f->zeros = {"\"\""};
+    }
+    types.push_back(f);
+    byname[f->Internal] = f;
+  }
 }
 
 }  // namespace
@@ -38,42 +415,58 @@ std::string lowered(std::string_view name) {
   return out;
 }
 
-std::string whatis(Node* type) {
-  std::string out;
-  for (Node* e = type;;) {
-    if (e == nullptr) unsupported(e);
-    switch (e->kind) {
-      case NodeKind::StarExpr:
-        out += '*';
-        e = static_cast<StarExpr*>(e)->X;
+std::string zeroValue(const Node* type, const std::string& text) {
+  std::vector<const TypeSpec*> followed;  // a declaration cycle ends in nil
+  for (const Node* t = type; t != nullptr;) {
+    switch (t->kind) {
+      case NodeKind::ParenExpr:
+        t = static_cast<const ParenExpr*>(t)->X;
         continue;
+      case NodeKind::IndexExpr:  // an instance: its generic type decides
+        t = static_cast<const IndexExpr*>(t)->X;
+        continue;
+      case NodeKind::IndexListExpr:
+        t = static_cast<const IndexListExpr*>(t)->X;
+        continue;
+      case NodeKind::StructType:
+        return text + "{}";
       case NodeKind::ArrayType:
-        out += "[]";
-        e = static_cast<ArrayType*>(e)->Elt;
-        continue;
+        return static_cast<const ArrayType*>(t)->Len != nullptr ? text + "{}" : "nil";
       case NodeKind::Ident: {
-        std::string_view name = static_cast<Ident*>(e)->Name;
-        if (is_exported(name)) out += qualifier + ".";
-        out += name;
-        return out;
+        std::string_view name = static_cast<const Ident*>(t)->Name;
+        if (predeclared(name)) return predeclaredZero(name);
+        const TypeSpec* s = declared.find(name);
+        if (s == nullptr || std::find(followed.begin(), followed.end(), s) != followed.end()) return "nil";
+        followed.push_back(s);
+        t = s->Type;
+        continue;
       }
-      case NodeKind::SelectorExpr: {
-        auto* sel = static_cast<SelectorExpr*>(e);
-        out += whatis(sel->X);
-        out += '.';
-        out += sel->Sel->Name;
-        return out;
-      }
-      case NodeKind::InterfaceType:
-        out += "interface{}";
-        return out;
       default:
-        unsupported(e);
+        return "nil";
     }
   }
+  return "nil";
+}
+
+std::string whatis(Node* type, std::string_view method) {
+  std::string out;
+  Renderer(method, &out).expr(type);
+  return out;
 }
 
 void walkTypes(File* file) {
+  declaring = file;
+  declared.reset(file);
+  declaredImports.clear();
+  for (int32_t i = 0; i < file->Imports.len; ++i) {
+    const ImportSpec* s = file->Imports[i];
+    Import imp;
+    if (s->Name != nullptr) imp.name = s->Name->Name;
+    if (!unquote(s->Path->Value, &imp.path)) imp.path = s->Path->Value;
+    declaredImports.push_back(std::move(imp));
+  }
+  usedQualifiers.clear();
+  ownPackageUsed = false;
   if (file->func_lits) {
     walk_with(file, inter);
     return;
@@ -97,29 +490,12 @@ bool inter(Node* node) {
   if (spec->Type == nullptr || spec->Type->kind != NodeKind::InterfaceType) {
     FATAL(typ + " is not an interface type");
   }
-  FieldList* methods = static_cast<InterfaceType*>(spec->Type)->Methods;
-  for (int32_t i = 0; methods != nullptr && i < methods->List_.len; ++i) {
-    Field* m = methods->List_[i];
-    if (m->Names.empty()) {
-      FATAL(typ + " embeds " + expr_string(m->Type) + ": embedded interfaces are not supported");
-    }
-    if (m->Type == nullptr || m->Type->kind != NodeKind::FuncType) unsupported(m->Type);
-    auto* sig = static_cast<FuncType*>(m->Type);
-    Function* f = newFunction();
-    f->Name = m->Names[0]->Name;
-    f->Internal = lowered(f->Name);
-    if (sig->Params != nullptr) {
-      for (int32_t j = 0; j < sig->Params->List_.len; ++j) {
-        f->paramtypes.push_back(whatis(sig->Params->List_[j]->Type));
-      }
-    }
-    if (sig->Results != nullptr) {
-      for (int32_t j = 0; j < sig->Results->List_.len; ++j) {
-        f->Results.push_back(whatis(sig->Results->List_[j]->Type));
-      }
-    }
-    types.push_back(f);
-    byname[f->Internal] = f;
+  if (spec->TypeParams != nullptr && spec->TypeParams->List_.len > 0) {
+    FATAL(typ + " has type parameters: generic interfaces are not supported");
   }
+  std::vector<const InterfaceType*> open = {static_cast<InterfaceType*>(spec->Type)};
+  std::vector<Method> methods;
+  collect(open[0], false, &methods, &open);
+  record(methods);
   return false;
 }
