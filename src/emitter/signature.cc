@@ -1,7 +1,6 @@
 #include "emitter/signature.h"
 
 #include <string>
-#include <string_view>
 #include <unordered_set>
 
 #include "diag.h"
@@ -38,11 +37,10 @@ void name_parameters(Function* f) {
 }
 
 /// Whether a not-implemented stub can hand the error back: its last result
-/// is error, any or interface{}, in parentheses or not.
+/// is written error, any or interface{}.
 bool returnsError(const Function* f) {
   if (f->Results.empty()) return false;
-  std::string_view last = f->Results.back();
-  while (last.size() >= 2 && last.front() == '(' && last.back() == ')') last = last.substr(1, last.size() - 2);
+  const std::string& last = f->Results.back();
   return last == "error" || last == "any" || last == "interface{}";
 }
 

@@ -739,11 +739,15 @@ bool ExprPrinter::operand(const Node* e, int depth) {
       out_ += ']';
       return true;
     }
-    case NodeKind::ParenExpr:
+    case NodeKind::ParenExpr: {
+      // gofmt keeps one pair of parentheses where several are nested.
+      const Node* x = static_cast<const ParenExpr*>(e)->X;
+      if (laying_out() && x != nullptr && x->kind == NodeKind::ParenExpr) return operand(x, depth);
       out_ += '(';
-      expr1(static_cast<const ParenExpr*>(e)->X, kLowestPrec, reduce_depth(depth));
+      expr1(x, kLowestPrec, reduce_depth(depth));
       out_ += ')';
       return true;
+    }
     case NodeKind::CallExpr: {
       auto* x = static_cast<const CallExpr*>(e);
       one_line(x->Lparen, x->Rparen, "call spanning lines");
