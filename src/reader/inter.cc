@@ -373,13 +373,21 @@ void collect(const InterfaceType* iface, bool embedded, std::vector<Method>* out
 }
 
 /// Makes the records of the methods. One that comes through embedding is
-/// left out when one of its name is already there.
+/// left out when one of its name is already there, or is declared by the
+/// interface itself further on: Go merges them into one method, and two
+/// stubs of one name would not compile.
 void record(const std::vector<Method>& methods) {
   size_t first = types.size();
-  for (const Method& m : methods) {
+  auto declared_later = [&methods](size_t from, std::string_view name) {
+    for (size_t j = from; j < methods.size(); ++j)
+      if (!methods[j].embedded && methods[j].name == name) return true;
+    return false;
+  };
+  for (size_t i = 0; i < methods.size(); ++i) {
+    const Method& m = methods[i];
     // Another package could never implement it, and its stub would call itself.
     if (!is_exported(m.name)) FATAL(typ + " has the unexported method " + std::string(m.name));
-    if (m.embedded && recorded(m.name, first)) continue;
+    if (m.embedded && (recorded(m.name, first) || declared_later(i + 1, m.name))) continue;
     Function* f = newFunction();
     f->Name = m.name;
     f->Internal = lowered(f->Name);

@@ -152,6 +152,11 @@ TEST(Inter, EmbeddedInterfacesContributeTheirMethods) {
             "A a () ()\nB b () (int)\nB b () (string)\nC c (protocol.T) ()\nError error () (int)\n");
   EXPECT_EQ(records("package p\ntype Server interface{ error }\n"), "Error error () (string)\n");
   EXPECT_EQ(types[0]->zeros, std::vector<std::string>{"\"\""});
+  // A method the interface declares itself, after the embedding, is the one
+  // kept: two stubs of one name would not compile.
+  EXPECT_EQ(records("package p\ntype Server interface{ Base; A() error; error; Error() string }\n"
+                    "type Base interface{ A() error; B() }\n"),
+            "A a () (error)\nB b () ()\nError error () (string)\n");
 }
 
 TEST(Inter, QualifiesExportedNamesWithThePackageName) {
