@@ -833,9 +833,9 @@ def compare(a):
                 diffs.append("(%r vs %r)" % (r["status"] + r["stderr"][:200], o["status"] + o["stderr"][:200]))
             key = "%s %s" % (r["status"].decode().strip(), classify(r["stderr"].decode(errors="replace")))
             if a.modules and r["status"] == b"0\n":
-                imp = (r["out"] or b"").split(b"\n")[7].decode(errors="replace").strip()
-                key += " (imports %s)" % ("the built-in path" if "langserver/internal/lsp/protocol" in imp
-                                            else "a module path")
+                out = r["out"] or b""
+                key += " (imports %s)" % ("the built-in path" if b"langserver/internal/lsp/protocol" in out
+                                            else "a module path" if b"\nimport" in out else "nothing")
             statuses[key] = statuses.get(key, 0) + 1
             if diffs:
                 figures["differ"] += 1

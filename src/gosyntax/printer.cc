@@ -46,12 +46,15 @@ int clamp_newlines(int n, int min) {
 // code other than empty composite literals.
 class ExprPrinter {
  public:
-  ExprPrinter(const SourceFile* file, std::string* out) : file_(file), out_(*out) {}
+  ExprPrinter(const SourceFile* file, std::string* out, NameWriter* names = nullptr)
+      : file_(file), out_(*out), names_(names) {}
 
   void expr(const Node* e) { expr1(e, kLowestPrec, 1); }
 
  protected:
   bool laying_out() const { return file_ != nullptr; }
+  // Struct and interface bodies with blanks inside their braces, and tags.
+  bool spaced() const { return laying_out() || names_ != nullptr; }
   int line(Pos p) const { return file_->position(p, false).Line; }
   [[noreturn]] static void refuse(Pos p, std::string what) { throw Unsupported{p, std::move(what)}; }
   // Refused by the formatter when the positions stand on different lines.
@@ -90,6 +93,7 @@ class ExprPrinter {
   const SourceFile* file_;
   std::string& out_;
   int indent_ = 0;
+  NameWriter* names_ = nullptr;
 };
 
 class Printer : ExprPrinter {
@@ -408,7 +412,7 @@ void ExprPrinter::field(const Field* f) {
   }
   if (f->Names.len > 0) out_ += ' ';
   expr(f->Type);
-  if (laying_out() && f->Tag != nullptr) {
+  if (spaced() && f->Tag != nullptr) {
     out_ += ' ';
     expr(f->Tag);
   }
@@ -480,7 +484,7 @@ void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods)
     if (line(list->Closing) != line(end) + 1) refuse(list->Closing, "elements not one a line");
   }
   if (!laying_out() || (!spans && fits_one_line(list))) {
-    out_ += laying_out() ? "{ " : "{";
+    out_ += spaced() ? "{ " : "{";
     for (int32_t i = 0; i < list->List_.len; ++i) {
       const Field* f = list->List_[i];
       if (i > 0) out_ += "; ";
@@ -491,7 +495,7 @@ void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods)
         field(f);
       }
     }
-    out_ += laying_out() ? " }" : "}";
+    out_ += spaced() ? " }" : "}";
     return;
   }
   out_ += " {";
@@ -700,7 +704,8 @@ bool ExprPrinter::type_expr(const Node* e) {
 bool ExprPrinter::operand(const Node* e, int depth) {
   switch (e->kind) {
     case NodeKind::Ident:
-      out_ += static_cast<const Ident*>(e)->Name;
+      if (names_ != nullptr) names_->ident(out_, static_cast<const Ident*>(e)->Name);
+      else out_ += static_cast<const Ident*>(e)->Name;
       return true;
     case NodeKind::BasicLit: {
       auto* x = static_cast<const BasicLit*>(e);
@@ -712,7 +717,13 @@ bool ExprPrinter::operand(const Node* e, int depth) {
     }
     case NodeKind::SelectorExpr: {
       auto* x = static_cast<const SelectorExpr*>(e);
-      expr1(x->X, kHighestPrec, depth);
+      if (names_ != nullptr && x->X->kind == NodeKind::Ident) {
+        std::string_view q = static_cast<const Ident*>(x->X)->Name;
+        names_->qualifier(q);
+        out_ += q;
+      } else {
+        expr1(x->X, kHighestPrec, depth);
+      }
       out_ += '.';
       out_ += x->Sel->Name;
       return true;
@@ -785,6 +796,7 @@ void ExprPrinter::expr1(const Node* e, int prec1, int depth) {
   // gofmt breaks literals of code over lines: the formatter meets none of
   // these in a stub file.
   if (laying_out()) refuse(NoPos, "expression");
+  if (names_ != nullptr) names_->unsupported(e);
   switch (e->kind) {
     case NodeKind::KeyValueExpr: {
       auto* x = static_cast<const KeyValueExpr*>(e);
@@ -880,6 +892,13 @@ void align_cells(std::string* text) {
 std::string expr_string(const Node* e) {
   std::string out;
   ExprPrinter(nullptr, &out).expr(e);
+  return out;
+}
+
+std::string type_string(const Node* e, NameWriter& names) {
+  std::string out;
+  if (e == nullptr) names.unsupported(e);
+  ExprPrinter(nullptr, &out, &names).expr(e);
   return out;
 }
 

@@ -28,4 +28,22 @@ bool format_source(std::string_view src, std::string* out, std::string* err);
 /// function and composite literals as "(T literal)", parentheses as written.
 std::string expr_string(const Node* e);
 
+/// How type_string writes names.
+class NameWriter {
+ public:
+  virtual ~NameWriter() = default;
+  /// Appends an identifier to out.
+  virtual void ident(std::string& out, std::string_view name) = 0;
+  /// Learns the qualifier of a qualified name Q.N, written as it is.
+  virtual void qualifier(std::string_view q) = 0;
+  /// Called for a form that has no one-line text as a type (a slice
+  /// expression, a literal, ...); must not return.
+  [[noreturn]] virtual void unsupported(const Node* e) = 0;
+};
+
+/// A type on one line as the source writes it: the form of expr_string,
+/// but with "struct{ a T `tag` }" and "interface{ M() }" (blanks inside the
+/// braces, tags kept), and every identifier written by names.
+std::string type_string(const Node* e, NameWriter& names);
+
 }  // namespace gosyntax

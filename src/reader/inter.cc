@@ -37,205 +37,29 @@ bool predeclared(std::string_view name) {
   return universe.count(name) != 0;
 }
 
-/// Renders type expressions (and the constant expressions inside them) as
-/// the generated file writes them: the declaring package's exported names
-/// qualified, every other form as written, one line.
-class Renderer {
+/// How the generated file writes the names of a type of the declaring
+/// package: exported ones qualified, predeclared ones as they are.
+class Qualifier : public NameWriter {
  public:
-  Renderer(std::string_view method, std::string* out) : method_(method), out_(*out) {}
+  explicit Qualifier(std::string_view method) : method_(method) {}
 
-  void expr(const Node* e);
+  void ident(std::string& out, std::string_view name) override {
+    if (is_exported(name)) {
+      ownPackageUsed = true;
+      out += ::qualifier;
+      out += '.';
+    } else if (!predeclared(name)) {
+      // Another package can neither name it nor implement a method that uses it.
+      FATAL(std::string(method_) + " uses " + std::string(name) + ", which is not exported");
+    }
+    out += name;
+  }
+  void qualifier(std::string_view q) override { usedQualifiers.emplace(q); }
+  [[noreturn]] void unsupported(const Node* e) override { ::unsupported(e); }
 
  private:
-  void ident(std::string_view name);
-  void field(const Field* f);
-  void fields(const FieldList* list, const char* sep);
-  void signature(const FuncType* t);
-  void braces(const char* keyword, const FieldList* list, bool methods);
-  void list(const List<Expr>& l);
-
   std::string_view method_;
-  std::string& out_;
 };
-
-void Renderer::ident(std::string_view name) {
-  if (is_exported(name)) {
-    ownPackageUsed = true;
-    out_ += qualifier;
-    out_ += '.';
-  } else if (!predeclared(name)) {
-    // Another package can neither name it nor implement a method that uses it.
-    FATAL(std::string(method_) + " uses " + std::string(name) + ", which is not exported");
-  }
-  out_ += name;
-}
-
-void Renderer::list(const List<Expr>& l) {
-  for (int32_t i = 0; i < l.len; ++i) {
-    if (i > 0) out_ += ", ";
-    expr(l.data[i]);
-  }
-}
-
-// "a, b T"; a struct field keeps its tag.
-void Renderer::field(const Field* f) {
-  for (int32_t k = 0; k < f->Names.len; ++k) {
-    out_ += k > 0 ? ", " : "";
-    out_ += f->Names[k]->Name;
-  }
-  if (f->Names.len > 0) out_ += ' ';
-  expr(f->Type);
-  if (f->Tag != nullptr) {
-    out_ += ' ';
-    out_ += f->Tag->Value;
-  }
-}
-
-void Renderer::fields(const FieldList* list, const char* sep) {
-  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
-    if (i > 0) out_ += sep;
-    field(list->List_[i]);
-  }
-}
-
-// "(params)", then nothing, " T" for one unnamed result, or " (results)".
-void Renderer::signature(const FuncType* t) {
-  out_ += '(';
-  fields(t->Params, ", ");
-  out_ += ')';
-  const FieldList* r = t->Results;
-  if (r == nullptr || r->List_.len == 0) return;
-  out_ += ' ';
-  if (r->List_.len == 1 && r->List_[0]->Names.empty()) return expr(r->List_[0]->Type);
-  out_ += '(';
-  fields(r, ", ");
-  out_ += ')';
-}
-
-// "struct{}" or "struct{ a T; b U }"; an interface's methods as "M(x T) U".
-void Renderer::braces(const char* keyword, const FieldList* list, bool methods) {
-  out_ += keyword;
-  if (list == nullptr || list->List_.len == 0) {
-    out_ += "{}";
-    return;
-  }
-  out_ += "{ ";
-  for (int32_t i = 0; i < list->List_.len; ++i) {
-    const Field* f = list->List_[i];
-    if (i > 0) out_ += "; ";
-    if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
-      out_ += f->Names[0]->Name;
-      signature(static_cast<const FuncType*>(f->Type));
-    } else {
-      field(f);
-    }
-  }
-  out_ += " }";
-}
-
-void Renderer::expr(const Node* e) {
-  if (e == nullptr) unsupported(e);
-  switch (e->kind) {
-    case NodeKind::Ident:
-      return ident(static_cast<const Ident*>(e)->Name);
-    case NodeKind::BasicLit:
-      out_ += static_cast<const BasicLit*>(e)->Value;
-      return;
-    case NodeKind::SelectorExpr: {
-      auto* x = static_cast<const SelectorExpr*>(e);
-      if (x->X != nullptr && x->X->kind == NodeKind::Ident) {
-        std::string_view q = static_cast<const Ident*>(x->X)->Name;
-        usedQualifiers.emplace(q);
-        out_ += q;
-      } else {
-        expr(x->X);
-      }
-      out_ += '.';
-      out_ += x->Sel->Name;
-      return;
-    }
-    case NodeKind::StarExpr:
-      out_ += '*';
-      return expr(static_cast<const StarExpr*>(e)->X);
-    case NodeKind::UnaryExpr: {
-      auto* x = static_cast<const UnaryExpr*>(e);
-      out_ += token_string(x->Op);
-      return expr(x->X);
-    }
-    case NodeKind::BinaryExpr: {
-      auto* x = static_cast<const BinaryExpr*>(e);
-      expr(x->X);
-      out_ += ' ';
-      out_ += token_string(x->Op);
-      out_ += ' ';
-      return expr(x->Y);
-    }
-    case NodeKind::ParenExpr:
-      out_ += '(';
-      expr(static_cast<const ParenExpr*>(e)->X);
-      out_ += ')';
-      return;
-    case NodeKind::CallExpr: {
-      auto* x = static_cast<const CallExpr*>(e);
-      expr(x->Fun);
-      out_ += '(';
-      list(x->Args);
-      if (x->Ellipsis) out_ += "...";
-      out_ += ')';
-      return;
-    }
-    case NodeKind::IndexExpr: {
-      auto* x = static_cast<const IndexExpr*>(e);
-      expr(x->X);
-      out_ += '[';
-      expr(x->Index);
-      out_ += ']';
-      return;
-    }
-    case NodeKind::IndexListExpr: {
-      auto* x = static_cast<const IndexListExpr*>(e);
-      expr(x->X);
-      out_ += '[';
-      list(x->Indices);
-      out_ += ']';
-      return;
-    }
-    case NodeKind::ArrayType: {
-      auto* x = static_cast<const ArrayType*>(e);
-      out_ += '[';
-      if (x->Len != nullptr) expr(x->Len);
-      out_ += ']';
-      return expr(x->Elt);
-    }
-    case NodeKind::Ellipsis: {
-      out_ += "...";
-      const Node* elt = static_cast<const Ellipsis*>(e)->Elt;
-      if (elt != nullptr) expr(elt);
-      return;
-    }
-    case NodeKind::MapType: {
-      auto* x = static_cast<const MapType*>(e);
-      out_ += "map[";
-      expr(x->Key);
-      out_ += ']';
-      return expr(x->Value);
-    }
-    case NodeKind::ChanType: {
-      auto* x = static_cast<const ChanType*>(e);
-      out_ += x->Dir == RECV ? "<-chan " : x->Dir == SEND ? "chan<- " : "chan ";
-      return expr(x->Value);
-    }
-    case NodeKind::FuncType:
-      out_ += "func";
-      return signature(static_cast<const FuncType*>(e));
-    case NodeKind::StructType:
-      return braces("struct", static_cast<const StructType*>(e)->Fields, false);
-    case NodeKind::InterfaceType:
-      return braces("interface", static_cast<const InterfaceType*>(e)->Methods, true);
-    default:
-      unsupported(e);
-  }
-}
 
 // The file whose interface is being read, for the declarations an embedded
 // name refers to.
@@ -457,9 +281,8 @@ std::string zeroValue(const Node* type, const std::string& text) {
 }
 
 std::string whatis(Node* type, std::string_view method) {
-  std::string out;
-  Renderer(method, &out).expr(type);
-  return out;
+  Qualifier names(method);
+  return type_string(type, names);
 }
 
 void walkTypes(File* file) {
