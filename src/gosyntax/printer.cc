@@ -642,7 +642,7 @@ void ExprPrinter::binary(const BinaryExpr* x, int prec1, int depth) {
 void ExprPrinter::unary(const UnaryExpr* x, int depth) {
   std::string_view op = token_string(x->Op);
   out_ += op;
-  if (x->X->kind == NodeKind::UnaryExpr) {
+  if (spaced() && x->X->kind == NodeKind::UnaryExpr) {
     std::string_view inner = token_string(static_cast<const UnaryExpr*>(x->X)->Op);
     if ((op == "-" || op == "+" || op == "&") && inner.substr(0, 1) == op) out_ += ' ';
   }

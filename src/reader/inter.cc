@@ -65,24 +65,31 @@ class Qualifier : public NameWriter {
 // name refers to.
 File* declaring = nullptr;
 
+// The top-level type declarations of a file, in order.
+std::vector<const TypeSpec*> typeSpecs(const File* f) {
+  std::vector<const TypeSpec*> out;
+  for (int32_t i = 0; i < f->Decls.len; ++i) {
+    const Node* d = f->Decls.data[i];
+    if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
+    const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
+    for (int32_t j = 0; j < specs.len; ++j) {
+      auto* s = static_cast<const TypeSpec*>(specs.data[j]);
+      if (s->Name != nullptr) out.push_back(s);
+    }
+  }
+  return out;
+}
+
 // The top-level interface of the declaring file that an embedded name
 // stands for, when it has no type parameters and is not an alias.
 const InterfaceType* embeddable(const Node* embedded) {
   if (embedded == nullptr || embedded->kind != NodeKind::Ident || declaring == nullptr) return nullptr;
   std::string_view name = static_cast<const Ident*>(embedded)->Name;
-  for (int32_t i = 0; i < declaring->Decls.len; ++i) {
-    const Node* d = declaring->Decls.data[i];
-    if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
-    const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
-    for (int32_t j = 0; j < specs.len; ++j) {
-      auto* s = static_cast<const TypeSpec*>(specs.data[j]);
-      if (s->Name == nullptr || s->Name->Name != name) continue;
-      bool generic = s->TypeParams != nullptr && s->TypeParams->List_.len > 0;
-      if (generic || s->Assign || s->Type == nullptr || s->Type->kind != NodeKind::InterfaceType) {
-        return nullptr;
-      }
-      return static_cast<const InterfaceType*>(s->Type);
-    }
+  for (const TypeSpec* s : typeSpecs(declaring)) {
+    if (s->Name->Name != name) continue;
+    bool generic = s->TypeParams != nullptr && s->TypeParams->List_.len > 0;
+    if (generic || s->Assign || s->Type == nullptr || s->Type->kind != NodeKind::InterfaceType) return nullptr;
+    return static_cast<const InterfaceType*>(s->Type);
   }
   return nullptr;
 }
@@ -112,15 +119,7 @@ class Declared {
  private:
   // A name declared twice keeps its first declaration.
   void add(const File* f) {
-    for (int32_t i = 0; i < f->Decls.len; ++i) {
-      const Node* d = f->Decls.data[i];
-      if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
-      const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
-      for (int32_t j = 0; j < specs.len; ++j) {
-        auto* s = static_cast<const TypeSpec*>(specs.data[j]);
-        if (s->Name != nullptr) specs_.emplace(s->Name->Name, s);
-      }
-    }
+    for (const TypeSpec* s : typeSpecs(f)) specs_.emplace(s->Name->Name, s);
   }
 
   std::unordered_map<std::string_view, const TypeSpec*> specs_;

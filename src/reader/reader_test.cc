@@ -83,6 +83,7 @@ TEST(Inter, RendersEveryTypeForm) {
       {"[N + 1]T", "[protocol.N + 1]protocol.T"},
       {"[2*N]int", "[2 * protocol.N]int"},
       {"[-(N)]int", "[-(protocol.N)]int"},
+      {"[- -N]int", "[- -protocol.N]int"},  // "--" would be another token
       {"[len(x.Y) << 2]int", "[len(x.Y) << 2]int"},
       {"[unsafe.Sizeof(T{})]int", "Fatal *ast.CompositeLit"},
       {"map[K][]V", "map[protocol.K][]protocol.V"},
