@@ -1,11 +1,13 @@
 // Canonical layout of Go source (as gofmt prints it) for the shapes a
 // generated stub file is made of: the package clause, comments between
 // declarations, import declarations, function declarations with receivers
-// and type parameters, parameter and result lists of plain, qualified,
-// instantiated, pointer, slice, array, map, channel, function and empty
-// interface or struct types, and bodies of return and expression statements
-// over calls, selectors and literals. Also the one-line form of any
-// expression or type, as messages show it.
+// and type parameters, parameter and result lists of every form of type
+// (struct and interface types over several lines where gofmt puts them,
+// aligned in columns; constant expressions in array lengths spaced by their
+// depth), and bodies of return and expression statements over calls,
+// selectors, literals and empty composite literals. Also the one-line form
+// of any expression or type, as messages show it and as the generated file
+// writes types.
 #pragma once
 
 #include <string>
