@@ -653,7 +653,8 @@ def make_forms_project(root, seed):
     def name():
         while True:
             n = camel(rng, rng.randint(1, 2))
-            if n not in used and n not in FORMS_DECLS and n not in ("Error", "G", "N", "Base", "Closer"):
+            if (n not in used and n not in FORMS_DECLS and n not in ("Error", "G", "N", "Base", "Closer")
+                    and lowered(n) not in KEYWORDS):
                 used.add(n)
                 return n
 
