@@ -49,7 +49,7 @@ class ExprPrinter {
   ExprPrinter(const SourceFile* file, std::string* out, NameWriter* names = nullptr)
       : file_(file), out_(*out), names_(names) {}
 
-  void expr(const Node* e) { expr1(e, kLowestPrec, 1); }
+  void expr(const Node* e) { expr1(e, 1); }
 
  protected:
   bool laying_out() const { return file_ != nullptr; }
@@ -76,10 +76,10 @@ class ExprPrinter {
     if (close && line(close) != line(end)) refuse(close, what);
   }
 
-  void expr1(const Node* e, int prec1, int depth);
+  void expr1(const Node* e, int depth);
   bool type_expr(const Node* e);
   bool operand(const Node* e, int depth);
-  void binary(const BinaryExpr* x, int prec1, int depth);
+  void binary(const BinaryExpr* x, int depth);
   void unary(const UnaryExpr* x, int depth);
   void params(const FieldList* list, char open = '(', char close = ')');
   void field(const Field* f);
@@ -438,7 +438,7 @@ void ExprPrinter::signature(const FuncType* t) {
 void ExprPrinter::expr_list(const List<Expr>& list, int depth) {
   for (int32_t i = 0; i < list.len; ++i) {
     if (i > 0) out_ += ", ";
-    expr1(list.data[i], kLowestPrec, depth);
+    expr1(list.data[i], depth);
   }
 }
 
@@ -617,24 +617,23 @@ int reduce_depth(int depth) { return depth > 1 ? depth - 1 : 1; }
 
 }  // namespace
 
-void ExprPrinter::binary(const BinaryExpr* x, int prec1, int depth) {
+void ExprPrinter::binary(const BinaryExpr* x, int depth) {
   int prec = precedence(x->Op);
   if (!laying_out()) {
-    expr1(x->X, prec, depth);
+    expr1(x->X, depth);
     out_ += ' ';
     out_ += token_string(x->Op);
     out_ += ' ';
-    expr1(x->Y, prec + 1, depth);
+    expr1(x->Y, depth);
     return;
   }
-  (void)prec1;
   bool blank = prec < cutoff(x, depth);
   bool same = x->X->kind == NodeKind::BinaryExpr && precedence(static_cast<const BinaryExpr*>(x->X)->Op) == prec;
-  expr1(x->X, prec, depth + (same ? 0 : 1));
+  expr1(x->X, depth + (same ? 0 : 1));
   if (blank) out_ += ' ';
   out_ += token_string(x->Op);
   if (blank) out_ += ' ';
-  expr1(x->Y, prec + 1, depth + 1);
+  expr1(x->Y, depth + 1);
 }
 
 // Two operators that would run together into another token ("- -x") keep
@@ -646,7 +645,7 @@ void ExprPrinter::unary(const UnaryExpr* x, int depth) {
     std::string_view inner = token_string(static_cast<const UnaryExpr*>(x->X)->Op);
     if ((op == "-" || op == "+" || op == "&") && inner.substr(0, 1) == op) out_ += ' ';
   }
-  expr1(x->X, kUnaryPrec, depth);
+  expr1(x->X, depth);
 }
 
 // Types: true when e was one.
@@ -722,7 +721,7 @@ bool ExprPrinter::operand(const Node* e, int depth) {
         names_->qualifier(q);
         out_ += q;
       } else {
-        expr1(x->X, kHighestPrec, depth);
+        expr1(x->X, depth);
       }
       out_ += '.';
       out_ += x->Sel->Name;
@@ -730,21 +729,21 @@ bool ExprPrinter::operand(const Node* e, int depth) {
     }
     case NodeKind::StarExpr:
       out_ += '*';
-      expr1(static_cast<const StarExpr*>(e)->X, kUnaryPrec, depth);
+      expr1(static_cast<const StarExpr*>(e)->X, depth);
       return true;
     case NodeKind::IndexExpr: {
       auto* x = static_cast<const IndexExpr*>(e);
       one_line(x->Lbrack, x->Rbrack, "index spanning lines");
-      expr1(x->X, kHighestPrec, 1);
+      expr1(x->X, 1);
       out_ += '[';
-      expr1(x->Index, kLowestPrec, depth + 1);
+      expr1(x->Index, depth + 1);
       out_ += ']';
       return true;
     }
     case NodeKind::IndexListExpr: {
       auto* x = static_cast<const IndexListExpr*>(e);
       one_line(x->Lbrack, x->Rbrack, "index spanning lines");
-      expr1(x->X, kHighestPrec, 1);
+      expr1(x->X, 1);
       out_ += '[';
       expr_list(x->Indices, depth + 1);
       out_ += ']';
@@ -755,14 +754,14 @@ bool ExprPrinter::operand(const Node* e, int depth) {
       const Node* x = static_cast<const ParenExpr*>(e)->X;
       if (laying_out() && x != nullptr && x->kind == NodeKind::ParenExpr) return operand(x, depth);
       out_ += '(';
-      expr1(x, kLowestPrec, reduce_depth(depth));
+      expr1(x, reduce_depth(depth));
       out_ += ')';
       return true;
     }
     case NodeKind::CallExpr: {
       auto* x = static_cast<const CallExpr*>(e);
       one_line(x->Lparen, x->Rparen, "call spanning lines");
-      expr1(x->Fun, kHighestPrec, depth);
+      expr1(x->Fun, depth);
       out_ += '(';
       expr_list(x->Args, depth + 1);
       if (x->Ellipsis) out_ += "...";
@@ -789,10 +788,10 @@ bool ExprPrinter::operand(const Node* e, int depth) {
 }
 
 // An absent part (an array type's length, a slice bound) writes nothing.
-void ExprPrinter::expr1(const Node* e, int prec1, int depth) {
+void ExprPrinter::expr1(const Node* e, int depth) {
   if (e == nullptr) return;
   if (type_expr(e) || operand(e, depth)) return;
-  if (e->kind == NodeKind::BinaryExpr) return binary(static_cast<const BinaryExpr*>(e), prec1, depth);
+  if (e->kind == NodeKind::BinaryExpr) return binary(static_cast<const BinaryExpr*>(e), depth);
   // gofmt breaks literals of code over lines: the formatter meets none of
   // these in a stub file.
   if (laying_out()) refuse(NoPos, "expression");
