@@ -102,11 +102,12 @@ class Declared {
   void reset(const File* file) {
     specs_.clear();
     file_ = file;
-    others_read_ = false;
-    if (file != nullptr) add(file);
+    read_ = others_read_ = false;
   }
 
   const TypeSpec* find(std::string_view name) {
+    if (!read_ && file_ != nullptr) add(file_);
+    read_ = true;
     auto it = specs_.find(name);
     if (it == specs_.end() && !others_read_ && file_ != nullptr && file_->Name != nullptr) {
       others_read_ = true;
@@ -124,7 +125,7 @@ class Declared {
 
   std::unordered_map<std::string_view, const TypeSpec*> specs_;
   const File* file_ = nullptr;
-  bool others_read_ = false;
+  bool read_ = false, others_read_ = false;
 };
 
 Declared declared;
