@@ -14,5 +14,8 @@ std::vector<Function*> types;
 std::unordered_map<std::string, Function*> byname;
 std::string importPath;
 std::string qualifier;
+std::vector<Import> declaredImports;
+std::set<std::string> usedQualifiers;
+bool ownPackageUsed = false;
 
 Function* newFunction() { return &records().emplace_back(); }

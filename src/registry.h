@@ -1,6 +1,7 @@
 // The method records that the three phases share.
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,12 +11,14 @@
 struct Function {
   std::string Name;      ///< the method's name as declared
   std::string Internal;  ///< Name with its first byte lowered; key in byname
-  std::vector<std::string> paramtypes;  ///< rendered type per parameter field
-  std::vector<std::string> paramnames;  ///< implementation's name per field
-  std::vector<std::string> Results;     ///< rendered type per result field
+  std::vector<std::string> paramtypes;  ///< rendered type per parameter name
+  std::vector<std::string> paramnames;  ///< implementation's name per parameter
+  std::vector<std::string> Results;     ///< rendered type per result name
+  std::vector<std::string> zeros;       ///< zero value per entry of Results
   std::string Param;     ///< the stub's parameter list
   std::string Result;    ///< the stub's result text
   std::string Invoke;    ///< argument list of the forwarding call
+  std::string Unimplemented;  ///< the body of a stub without implementation
   std::string Found;     ///< file holding the implementation, or empty
 };
 
@@ -37,9 +40,24 @@ extern std::unordered_map<std::string, Function*> byname;
 extern std::string importPath;
 extern std::string qualifier;
 
+/// One import of the declaring file: its explicit name (empty when none)
+/// and its path.
+struct Import {
+  std::string name;
+  std::string path;
+};
+
+/// The declaring file's imports, in the order written; set by doTypes.
+extern std::vector<Import> declaredImports;
+
+/// The qualifiers Q of the qualified names Q.N the rendered types hold, and
+/// whether any name was qualified with qualifier; set by doTypes.
+extern std::set<std::string> usedQualifiers;
+extern bool ownPackageUsed;
+
 /// The stub template's root value.
 struct par {
   std::string Type;               ///< receiver type of the stubs (typ)
   std::vector<Function*>* Stuff;  ///< types itself, in its sorted order
-  std::string Import;             ///< importPath
+  std::string Imports;            ///< the import declaration, or empty
 };

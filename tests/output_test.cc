@@ -48,4 +48,40 @@ TEST(Output, ExampleProjectReproducesCommittedStubs) {
   EXPECT_EQ(readme.substr(at, readme.find("```", at) - at), want);
 }
 
+// What no stub could implement, or what would not compile, stops the run
+// with exit status 1 and leaves an existing output file as it was. The
+// messages are the reference tool's.
+TEST(Output, StopsWhereNoStubWouldBuild) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"type Server[T any] interface{ Hover(T) error }",
+       "Server has type parameters: generic interfaces are not supported"},
+      {"type Server interface{ Hover() error; foo() }", "Server has the unexported method foo"},
+      {"type Server interface{ Hover(x hidden) error }", "Hover uses hidden, which is not exported"},
+      {"type Server interface{ Hover(x [n]int) error }", "Hover uses n, which is not exported"},
+      {"type Server interface{ Hover(x yaml.Node) error }", "\"api/server.go\" imports no package yaml"},
+      {"type Server interface{ Hover() error; io.Closer }",
+       "Server embeds io.Closer: embedded interfaces are not supported"},
+      {"type Server interface{ A }\ntype A interface{ B }\ntype B interface{ A }",
+       "Server embeds A: embedded interfaces are not supported"},
+      // Grouped names count one each, in the interface and in the implementation.
+      {"type Server interface{ Rename(ctx context.Context, oldName, newName string) error }",
+       "rename in impl/a.go declares 2 parameters, want 3"},
+  };
+  for (const auto& [decl, msg] : cases) {
+    SCOPED_TRACE(decl);
+    TempDir tmp;
+    fs::create_directories(tmp.path() / "api");
+    fs::create_directories(tmp.path() / "impl");
+    spit(tmp.path() / "api/server.go",
+         std::string("package protocol\n\nimport (\n\t\"context\"\n\t\"io\"\n)\n\n") + decl + "\n");
+    spit(tmp.path() / "impl/a.go",
+         "package lspimpl\n\nfunc (s *Server) rename(ctx context.Context, names string) error { return nil }\n");
+    spit(tmp.path() / "out.go", "kept\n");
+    RunResult r = runStubsmith({"-d", "api/server.go", "-u", "impl", "-o", "out.go"}, tmp.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(stripPrefixes(r.err), std::string(msg) + "\n");
+    EXPECT_EQ(slurp(tmp.path() / "out.go"), "kept\n");
+  }
+}
+
 }  // namespace

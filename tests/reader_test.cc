@@ -78,7 +78,7 @@ TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
   // The dump overwrites an earlier file in place and cuts it after itself,
   // also when a later step stops the run.
   spit(tmp.path() / "api/fatal.go",
-       "package protocol\n\ntype Server interface{ A(map[string]int) error }\n");
+       "package protocol\n\ntype Server interface{ A(hidden) error }\n");
   RunResult f = runStubsmith({"-d", "api/fatal.go", "-u", "impl", "-o", "out.go"}, tmp.path());
   EXPECT_EQ(f.status, 1);
   const std::string fatal = slurp(kAst).value();

@@ -2,8 +2,8 @@
 """Whole-run fixture projects: random ones, their comparison with the
 reference tool, and the recording of what the reference tool does.
 
-    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small | --platforms] [--generic]
-    gen_projects.py make OUTDIR --seed S [--modules | --small | --platforms] [--generic]
+    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small | --platforms | --forms] [--generic]
+    gen_projects.py make OUTDIR --seed S [--modules | --small | --platforms | --forms] [--generic]
     gen_projects.py record [--oracle O] [CASE_DIR...]
 
 BIN defaults to build/src/stubsmith, O to ../shared/bin/oracle beside the
@@ -623,6 +623,213 @@ def make_platform_project(root, seed):
             f.write(text)
     return ["-d", "api/server.go", "-u", "impl", "-o", "impl/stubs.go"], ".", platform_env(rng)
 
+# --forms: interfaces that draw every type form at random depth, in a Go
+# module that `go build` accepts, so that each generated file can be built,
+# vetted and checked to satisfy the interface. A type is a pair: its text
+# in the declaring package and in the implementing one (qualified).
+FORMS_MODULE = "example.com/forms"
+FORMS_DECLS = {
+    # name: (declaration, comparable, other file)
+    "S": ("type S struct {\n\tA int\n\tB string `json:\"b\"`\n}", True, False),
+    "K": ("type K int", True, False),
+    "Str": ("type Str = string", True, True),
+    "Arr": ("type Arr [N]byte", True, True),
+    "Al": ("type Al = [2]S", True, False),
+    "M": ("type M map[string]int", False, True),
+    "P": ("type P *S", True, False),
+    "Fn": ("type Fn func(int) error", False, True),
+    "Kk": ("type Kk K", True, True),
+    "Named": ("type Named interface{ Do() }", True, False),
+}
+
+
+def forms_type(rng, depth=0, comparable=False):
+    """A random type as (declaring text, implementing text)."""
+    leaves = [("int", "int"), ("string", "string"), ("bool", "bool"), ("byte", "byte"), ("rune", "rune"),
+              ("float64", "float64"), ("complex128", "complex128"), ("uintptr", "uintptr"),
+              ("context.Context", "context.Context")]
+    if not comparable:
+        leaves += [("error", "error"), ("any", "any"), ("jsonx.RawMessage", "json.RawMessage")]
+    # Interfaces do not satisfy comparable before Go 1.20.
+    leaves += [(n, "protocol." + n) for n, (_, c, _) in FORMS_DECLS.items() if c or not comparable]
+    if comparable:
+        leaves = [l for l in leaves if l[0] not in ("context.Context", "Named")]
+    r = rng.random()
+    if depth >= 3 or r < 0.35:
+        return rng.choice(leaves)
+    sub = lambda c=False: forms_type(rng, depth + 1, c)
+    if comparable:
+        r = 0.35 + rng.random() * 0.2
+    if r < 0.42:
+        a, b = sub(comparable); return "*" + a, "*" + b
+    if r < 0.48:
+        n = rng.choice([("2", "2"), ("N", "protocol.N"), ("N + 1", "protocol.N + 1"), ("2*N", "2*protocol.N"),
+                        ("(N - 1) * 2", "(protocol.N - 1) * 2"), ("len(\"abc\")", "len(\"abc\")")])
+        a, b = sub(comparable); return "[%s]%s" % (n[0], a), "[%s]%s" % (n[1], b)
+    if r < 0.55:
+        a, b = sub(comparable); return "(" + a + ")", "(" + b + ")"
+    if r < 0.6:
+        a, b = sub(); return "[]" + a, "[]" + b
+    if r < 0.65:
+        k, kb = sub(True); v, vb = sub(); return "map[%s]%s" % (k, v), "map[%s]%s" % (kb, vb)
+    if r < 0.7:
+        d = rng.choice(["chan ", "<-chan ", "chan<- "]); a, b = sub(); return d + a, d + b
+    if r < 0.77:
+        ps = [sub() for _ in range(rng.randint(0, 2))]
+        rs = [sub() for _ in range(rng.randint(0, 2))]
+        names = rng.random() < 0.5 and ps
+        pa = ", ".join(("p%d " % i if names else "") + t[0] for i, t in enumerate(ps))
+        pb = ", ".join(("p%d " % i if names else "") + t[1] for i, t in enumerate(ps))
+        ra = rb = ""
+        if len(rs) == 1:
+            ra, rb = " " + rs[0][0], " " + rs[0][1]
+        elif rs:
+            ra, rb = " (%s)" % ", ".join(t[0] for t in rs), " (%s)" % ", ".join(t[1] for t in rs)
+        return "func(%s)%s" % (pa, ra), "func(%s)%s" % (pb, rb)
+    if r < 0.84:
+        fs = [(n, sub(), rng.choice(["", " `json:\"%s\"`" % n.lower()]) if "," not in n else "")
+              for n in (rng.choice(["A", "B, C", "Long"]) for _ in range(rng.randint(0, 3)))]
+        seen = set(); fs = [f for f in fs if not (set(f[0].split(", ")) & seen) and not seen.update(f[0].split(", "))]
+        if not fs:
+            return "struct{}", "struct{}"
+        return ("struct{ %s }" % "; ".join("%s %s%s" % (n, t[0], g) for n, t, g in fs),
+                "struct{ %s }" % "; ".join("%s %s%s" % (n, t[1], g) for n, t, g in fs))
+    if r < 0.9 and not comparable:
+        ms = [(rng.choice(["M", "N", "Get"]), sub()) for _ in range(rng.randint(0, 2))]
+        ms = list({m[0]: m for m in ms}.values())
+        if not ms:
+            return "interface{}", "interface{}"
+        return ("interface{ %s }" % "; ".join("%s(x %s) error" % (n, t[0]) for n, t in ms),
+                "interface{ %s }" % "; ".join("%s(x %s) error" % (n, t[1]) for n, t in ms))
+    if r < 0.95:
+        a, b = sub(True); return "G[%s]" % a, "protocol.G[%s]" % b
+    return rng.choice(leaves)
+
+
+def forms_signature(rng):
+    """Parameters and results: lists of (names, (declaring, implementing)) fields."""
+    params = []
+    for i in range(rng.choice([0, 1, 2, 2, 3])):
+        k = rng.choice([1, 1, 2, 3])
+        params.append((["p%d_%d" % (i, j) for j in range(k)], forms_type(rng)))
+    if rng.random() < 0.3:
+        params = [([], t) for _, t in params]  # unnamed
+    if rng.random() < 0.2:
+        a, b = forms_type(rng)
+        params.append((["rest"] if params and params[0][0] else [], ("..." + a, "..." + b)))
+    nres = rng.choice([0, 1, 1, 2, 3])
+    results = [([], forms_type(rng)) for _ in range(nres)]
+    if results and rng.random() < 0.5:
+        results[-1] = ([], rng.choice([("error", "error"), ("any", "any"), ("interface{}", "interface{}"),
+                                       ("(error)", "(error)")]))
+    if results and rng.random() < 0.2:
+        results = [(["r%d" % i], t) for i, (_, t) in enumerate(results)]
+    return params, results
+
+
+def forms_fields(fields, side, paren_single=False):
+    out = []
+    for names, t in fields:
+        out.append((", ".join(names) + " " if names else "") + t[side])
+    text = ", ".join(out)
+    if paren_single and (len(fields) != 1 or fields[0][0]):
+        return " (%s)" % text if fields else ""
+    return (" " + text) if fields else ""
+
+
+def forms_impl_params(rng, params):
+    """The implementation's parameters in one of the naming styles."""
+    flat = []
+    for names, t in params:
+        flat += [t] * max(1, len(names))
+    style = rng.choice(["same", "renamed", "unnamed", "blank", "receiver", "grouped", "argN"])
+    if style == "unnamed" or not flat:
+        return ", ".join(t[1] for t in flat)
+    out = []
+    for i, t in enumerate(flat):
+        name = {"same": "x%d" % i, "renamed": "v%d" % i, "blank": rng.choice(["_", "b%d" % i]),
+                "receiver": "s" if i == 0 else "q%d" % i, "grouped": "g%d" % i,
+                "argN": rng.choice(["arg%d" % ((i + 1) % len(flat)), "_"])}[style]
+        out.append("%s %s" % (name, t[1]))
+    if style == "grouped":
+        merged = []
+        for o in out:
+            n, t = o.split(" ", 1)
+            if merged and merged[-1][1] == t and not t.startswith("..."):
+                merged[-1][0].append(n)
+            else:
+                merged.append([[n], t])
+        return ", ".join("%s %s" % (", ".join(n), t) for n, t in merged)
+    return ", ".join(out)
+
+
+def make_forms_project(root, seed):
+    rng = random.Random(seed * 31337 + 5)
+    api = os.path.join(root, "api"); impl = os.path.join(root, "impl")
+    os.makedirs(api); os.makedirs(impl)
+    open(os.path.join(root, "go.mod"), "w").write("module %s\n\ngo 1.19\n" % FORMS_MODULE)
+    used = set()
+
+    def name():
+        while True:
+            n = camel(rng, rng.randint(1, 2))
+            if (n not in used and n not in FORMS_DECLS and n not in ("Error", "G", "N", "Base", "Closer")
+                    and lowered(n) not in KEYWORDS):
+                used.add(n)
+                return n
+
+    methods = [(name(), forms_signature(rng)) for _ in range(rng.randint(1, 8))]
+    base = [(name(), forms_signature(rng)) for _ in range(rng.randint(0, 2))]
+    def decl(n, sig):
+        return "%s(%s)%s" % (n, forms_fields(sig[0], 0).strip(), forms_fields(sig[1], 0, True))
+    elems = ["\t" + decl(n, sig) for n, sig in methods]
+    if base:
+        elems.insert(rng.randrange(len(elems) + 1), "\tBase")
+    if rng.random() < 0.3:
+        elems.insert(rng.randrange(len(elems) + 1), "\terror")
+    if rng.random() < 0.2:
+        elems.insert(rng.randrange(len(elems) + 1), "\tany")
+    second = [d for n, (d, _, other) in FORMS_DECLS.items() if other]
+    first = [d for n, (d, _, other) in FORMS_DECLS.items() if not other]
+    src = ["package protocol", "", 'import (\n\t"context"\n\tjsonx "encoding/json"\n)', "",
+           "const N = 4", "", "type Server interface {\n%s\n}" % "\n".join(elems), ""]
+    if base:
+        src.append("type Base interface {\n%s\n}\n" % "\n".join("\t" + decl(n, s) for n, s in base))
+    src += first + ["type G[T comparable] struct{ V T }", "", "var _ context.Context", "var _ jsonx.RawMessage", ""]
+    open(os.path.join(api, "server.go"), "w").write("\n".join(src) + "\n")
+    open(os.path.join(api, "types.go"), "w").write("package protocol\n\n" + "\n\n".join(second) + "\n")
+    if rng.random() < 0.3:
+        # Files go build leaves out: their declarations do not count.
+        open(os.path.join(api, "other_test.go"), "w").write("package protocol_test\n\ntype S int\n")
+        open(os.path.join(api, "_skip.go"), "w").write("package protocol\n\ntype S int\n")
+
+    files = {"server.go": ["type Server struct{}", "", "func notImplemented(name string) error { return nil }",
+                           "", "var _ protocol.Server = (*Server)(nil)"]}
+    for n, (params, results) in methods + base:
+        if rng.random() < 0.5:
+            continue
+        body = " { panic(\"x\") }" if results else " {}"
+        files.setdefault(rng.choice(["a.go", "b.go"]), []).append(
+            "func (srv *Server) %s(%s)%s%s" % (lowered(n), forms_impl_params(rng, params),
+                                    forms_fields(results, 1, True), body))
+    for f, ls in files.items():
+        open(os.path.join(impl, f), "w").write(
+            'package lspimpl\n\nimport (\n\t"context"\n\t"encoding/json"\n\n\t"%s/api"\n)\n\n'
+            "var _ context.Context\nvar _ json.RawMessage\nvar _ protocol.S\n\n" % FORMS_MODULE
+            + "\n\n".join(ls) + "\n")
+    return ["-d", "api/server.go", "-u", "impl", "-o", "impl/stubs.go"]
+
+
+def go_check(root):
+    """Builds and vets the module at root; the failure's text, or None."""
+    env = dict(os.environ, GOFLAGS="-mod=mod", GOPROXY="off", GO111MODULE="on",
+               GOCACHE=os.environ.get("GOCACHE", os.path.join(tempfile.gettempdir(), "stubsmith-gocache")))
+    for cmd in (["go", "build", "./..."], ["go", "vet", "./..."]):
+        p = subprocess.run(cmd, cwd=root, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if p.returncode != 0:
+            return p.stdout.decode(errors="replace")[:600]
+    return None
+
 
 def slurp(path):
     """The bytes of a regular file, or None."""
@@ -717,12 +924,17 @@ def classify(msg):
 
 
 def make(root, seed, a):
-    """One project of the kind a asks for at root; its arguments and working directory."""
+    """One project of the kind a asks for at root; its arguments, working
+    directory and the environment of its run."""
+    if a.platforms:
+        return make_platform_project(root, seed)
     if a.small:
-        return make_small_project(root, seed), "."
+        return make_small_project(root, seed), ".", {}
+    if a.forms:
+        return make_forms_project(root, seed), ".", {}
     if a.modules:
-        return make_module_project(root, seed, a.generic)
-    return make_project(root, seed, generic=a.generic), "."
+        return make_module_project(root, seed, a.generic) + ({},)
+    return make_project(root, seed, generic=a.generic), ".", {}
 
 
 def compare(a):
@@ -732,11 +944,7 @@ def compare(a):
         seed = a.seed + i
         with tempfile.TemporaryDirectory() as tmp:
             gen = os.path.join(tmp, "gen")
-            env = {}
-            if a.platforms:
-                args, sub, env = make_platform_project(gen, seed)
-            else:
-                args, sub = make(gen, seed, a)
+            args, sub, env = make(gen, seed, a)
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
             r = run([a.oracle, "gen"], ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True, extra_env=env)
@@ -750,13 +958,20 @@ def compare(a):
             if r["ast"] is None and o["ast"] == b"stale\n":
                 o["ast"] = None
             diffs = [k for k in ("status", "stderr", "stdout", "ast", "out") if r[k] != o[k]]
+            if a.forms and o["status"] == b"0\n" and shutil.which("go"):
+                failure = go_check(ours)
+                if failure:
+                    diffs.append("go: " + failure)
+                    figures["unbuilt"] = figures.get("unbuilt", 0) + 1
+                else:
+                    figures["built"] = figures.get("built", 0) + 1
             if "status" in diffs or "stderr" in diffs:
                 diffs.append("(%r vs %r)" % (r["status"] + r["stderr"][:200], o["status"] + o["stderr"][:200]))
             key = "%s %s" % (r["status"].decode().strip(), classify(r["stderr"].decode(errors="replace")))
             if a.modules and r["status"] == b"0\n":
-                imp = (r["out"] or b"").split(b"\n")[7].decode(errors="replace").strip()
-                key += " (imports %s)" % ("the built-in path" if "langserver/internal/lsp/protocol" in imp
-                                            else "a module path")
+                out = r["out"] or b""
+                key += " (imports %s)" % ("the built-in path" if b"langserver/internal/lsp/protocol" in out
+                                            else "a module path" if b"\nimport" in out else "nothing")
             statuses[key] = statuses.get(key, 0) + 1
             if diffs:
                 figures["differ"] += 1
@@ -764,6 +979,8 @@ def compare(a):
             else:
                 figures["agree"] += 1
     print("%d projects: %d agree, %d differ" % (a.count, figures["agree"], figures["differ"]))
+    if a.forms:
+        print("go build and vet: %d pass, %d fail" % (figures.get("built", 0), figures.get("unbuilt", 0)))
     for k, v in sorted(statuses.items(), key=lambda kv: -kv[1]):
         print("  %5d  exit %s" % (v, k))
     return figures["differ"] == 0
@@ -787,6 +1004,8 @@ def main():
                           help="small projects whose implementations name parameters in every way")
         kind.add_argument("--platforms", action="store_true",
                           help="implementations behind platform names and build constraints, a random target per run")
+        kind.add_argument("--forms", action="store_true",
+                          help="Go modules whose interfaces use every type form; compare builds and vets each output")
         p.add_argument("--generic", action="store_true", help="with generic declarations")
     r = sub.add_parser("record")
     r.add_argument("--oracle", default=repo.ORACLE)
@@ -796,11 +1015,7 @@ def main():
         sys.exit(0 if compare(a) else 1)
     if a.cmd == "record":
         return record(a)
-    env = {}
-    if a.platforms:
-        args, sub, env = make_platform_project(os.path.join(a.outdir, "in"), a.seed)
-    else:
-        args, sub = make(os.path.join(a.outdir, "in"), a.seed, a)
+    args, sub, env = make(os.path.join(a.outdir, "in"), a.seed, a)
     open(os.path.join(a.outdir, "args"), "w").write("\n".join(args) + "\n")
     if sub != ".":
         open(os.path.join(a.outdir, "cwd"), "w").write(sub + "\n")

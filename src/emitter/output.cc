@@ -10,6 +10,7 @@
 
 #include "diag.h"
 #include "dump_task.h"
+#include "emitter/imports.h"
 #include "emitter/signature.h"
 #include "emitter/template.h"
 #include "flags.h"
@@ -24,16 +25,10 @@ const char* const tmpl =
     "\n"
     "package lspimpl\n"
     "\n"
-    "import (\n"
-    "\t\"context\"\n"
-    "\n"
-    "\t\"{{.Import}}\"\n"
-    ")\n"
-    "\n"
-    "{{range $key, $v := .Stuff}}\n"
+    "{{.Imports}}{{range $key, $v := .Stuff}}\n"
     "func (s *{{$.Type}}) {{$v.Name}}({{.Param}}) {{.Result}} {\n"
-    "\t{{if ne .Found \"\"}} return s.{{.Internal}}({{.Invoke}})\\\n"
-    "\t{{else}}return {{if lt 1 (len .Results)}}nil, {{end}}notImplemented(\"{{.Name}}\"){{end}}\n"
+    "\t{{if ne .Found \"\"}} {{if lt 0 (len .Results)}}return {{end}}s.{{.Internal}}({{.Invoke}})\\\n"
+    "\t{{else}}{{.Unimplemented}}{{end}}\n"
     "}\n"
     "{{end}}\n";
 
@@ -50,6 +45,7 @@ bool function_field(const void* rec, std::string_view name, TemplateValue* value
   else if (name == "Result") *value = TemplateValue::text(f->Result);
   else if (name == "Invoke") *value = TemplateValue::text(f->Invoke);
   else if (name == "Found") *value = TemplateValue::text(f->Found);
+  else if (name == "Unimplemented") *value = TemplateValue::text(f->Unimplemented);
   else return false;
   return true;
 }
@@ -65,7 +61,7 @@ bool par_field(const void* rec, std::string_view name, TemplateValue* value) {
   const par* p = static_cast<const par*>(rec);
   if (name == "Type") *value = TemplateValue::text(p->Type);
   else if (name == "Stuff") *value = TemplateValue::list(p->Stuff, &kFunctions);
-  else if (name == "Import") *value = TemplateValue::text(p->Import);
+  else if (name == "Imports") *value = TemplateValue::text(p->Imports);
   else return false;
   return true;
 }
@@ -79,10 +75,10 @@ std::string expand(const par& root) {
   if (!t.parse("foo", tmpl, &err)) FATAL(err);
   // Room for the whole text up front: growing a large buffer step by step
   // costs more in copies and fresh pages than the expansion itself.
-  size_t size = std::strlen(tmpl) + root.Import.size();
+  size_t size = std::strlen(tmpl) + root.Imports.size();
   for (const Function* f : *root.Stuff) {
     size += 2 * f->Name.size() + f->Internal.size() + f->Param.size() + f->Result.size() +
-            f->Invoke.size() + root.Type.size() + 64;
+            f->Invoke.size() + f->Unimplemented.size() + root.Type.size() + 64;
   }
   std::string text;
   text.reserve(size);
@@ -187,7 +183,7 @@ void write_output(std::string_view text) {
 void output() {
   refuse_declaring_file();
   assemble();
-  par root{typ, &types, importPath};
+  par root{typ, &types, importDecl()};
   std::string text = expand(root);
   remove_continuations(&text);
   std::string formatted, err;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "emitter/imports.h"
 #include "flags.h"
 #include "helpers.h"
 #include "phases.h"
@@ -55,6 +56,9 @@ class Output : public testing::Test {
     typ = "Server";
     out = dir_ + "/stubs.go";
     importPath = kImportPath;
+    declaredImports = {{"", "context"}};
+    usedQualifiers.clear();
+    ownPackageUsed = false;
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
@@ -78,21 +82,24 @@ TEST_F(Output, RemoveContinuationsInOnePass) {
   }
 }
 
-// The expanded text before formatting, for one forwarding stub and one
-// not-implemented stub.
+// The expanded text before formatting, for a forwarding stub with and
+// without results and a not-implemented stub.
 TEST_F(Output, TemplateExpansion) {
   Function* d = record("Definition", {}, {}, {}, "impl/nav.go");
   d->Param = "ctx context.Context, params *protocol.DefinitionParams";
   d->Invoke = "ctx, params";
   d->Result = "([]protocol.Location, error)";
   d->Results = {"[]protocol.Location", "error"};
+  Function* c = record("Close", {}, {}, {}, "impl/close.go");
   Function* i = record("Initialized", {}, {}, {"error"});
   i->Param = " context.Context,  *protocol.InitializedParams";
   i->Result = "error";
-  par root{"Server", &types, importPath};
+  i->Unimplemented = "return notImplemented(\"Initialized\")";
+  par root{"Server", &types, "import (\n\t\"context\"\n)\n\n"};
   EXPECT_EQ(expand(root),
             kHeader +
                 "\n"
+                "import (\n\t\"context\"\n)\n\n"
                 "\n"
                 "func (s *Server) Definition(ctx context.Context, params *protocol.DefinitionParams) "
                 "([]protocol.Location, error) {\n"
@@ -100,23 +107,49 @@ TEST_F(Output, TemplateExpansion) {
                 "\t\n"
                 "}\n"
                 "\n"
+                "func (s *Server) Close()  {\n"
+                "\t s.close()\\\n"
+                "\t\n"
+                "}\n"
+                "\n"
                 "func (s *Server) Initialized( context.Context,  *protocol.InitializedParams) error {\n"
                 "\treturn notImplemented(\"Initialized\")\n"
                 "}\n"
                 "\n");
+  (void)c;
   types.clear();
+  root.Imports.clear();
   EXPECT_EQ(expand(root), kHeader + "\n\n");
 }
 
 TEST_F(Output, WritesCanonicalFile) {
+  record("Close", {}, {}, {}, "impl/c.go");
+  record("Count", {}, {}, {"int", "string"})->zeros = {"0", "\"\""};
   record("Definition", {"context.Context", "*protocol.DefinitionParams"}, {"ctx", "params"},
          {"[]protocol.Location", "error"}, "impl/nav.go");
   record("Exit", {"context.Context"}, {}, {});
   record("Initialized", {"context.Context", "*protocol.InitializedParams"}, {}, {"error"});
-  record("Three", {}, {}, {"A", "B", "C"});
+  record("Printf", {"string", "...any"}, {"format", "args"}, {}, "impl/p.go");
+  record("Three", {}, {}, {"A", "B", "any"})->zeros = {"A{}", "0", "nil"};
   record("Unnamed", {"int"}, {""}, {"int"}, "impl/u.go");
+  usedQualifiers = {"context"};
+  ownPackageUsed = true;
   output();
   EXPECT_EQ(slurp(out), kHeader +
+                            "\n"
+                            "import (\n"
+                            "\t\"context\"\n"
+                            "\n"
+                            "\t\"example.com/langserver/internal/lsp/protocol\"\n"
+                            ")\n"
+                            "\n"
+                            "func (s *Server) Close() {\n"
+                            "\ts.close()\n"
+                            "}\n"
+                            "\n"
+                            "func (s *Server) Count() (int, string) {\n"
+                            "\tpanic(notImplemented(\"Count\"))\n"
+                            "}\n"
                             "\n"
                             "func (s *Server) Definition(ctx context.Context, params *protocol.DefinitionParams) "
                             "([]protocol.Location, error) {\n"
@@ -124,20 +157,61 @@ TEST_F(Output, WritesCanonicalFile) {
                             "}\n"
                             "\n"
                             "func (s *Server) Exit(context.Context) {\n"
-                            "\treturn notImplemented(\"Exit\")\n"
+                            "\tpanic(notImplemented(\"Exit\"))\n"
                             "}\n"
                             "\n"
                             "func (s *Server) Initialized(context.Context, *protocol.InitializedParams) error {\n"
                             "\treturn notImplemented(\"Initialized\")\n"
                             "}\n"
                             "\n"
-                            "func (s *Server) Three() (A, B, C) {\n"
-                            "\treturn nil, notImplemented(\"Three\")\n"
+                            "func (s *Server) Printf(format string, args ...any) {\n"
+                            "\ts.printf(format, args...)\n"
+                            "}\n"
+                            "\n"
+                            "func (s *Server) Three() (A, B, any) {\n"
+                            "\treturn A{}, 0, notImplemented(\"Three\")\n"
                             "}\n"
                             "\n"
                             "func (s *Server) Unnamed(arg0 int) int {\n"
                             "\treturn s.unnamed(arg0)\n"
                             "}\n");
+}
+
+// Exactly the packages the stubs name: by explicit name or by the name the
+// path suggests; the standard library first; the declaring package with
+// the others whatever its path.
+TEST_F(Output, ImportsWhatTheStubsName) {
+  declaredImports = {{"", "github.com/x/go-yaml/v3"}, {"jsonx", "encoding/json"},
+                     {"context", "context"},          {"", "gopkg.in/check.v1"},
+                     {"unused", "unused/pkg"},        {"", "a/b"}};
+  usedQualifiers = {"yaml", "jsonx", "context", "check", "b"};
+  ownPackageUsed = true;
+  importPath = "lspserver/protocol";
+  output();
+  EXPECT_EQ(slurp(out), kHeader +
+                            "\n"
+                            "import (\n"
+                            "\t\"a/b\"\n"
+                            "\t\"context\"\n"
+                            "\tjsonx \"encoding/json\"\n"
+                            "\n"
+                            "\t\"github.com/x/go-yaml/v3\"\n"
+                            "\t\"gopkg.in/check.v1\"\n"
+                            "\t\"lspserver/protocol\"\n"
+                            ")\n");
+  const std::pair<const char*, const char*> names[] = {
+      {"context", "context"}, {"a/b/v2", "b"}, {"a/v2", "a"},   {"v2", "v2"},  {"a/v1x", "v1x"},
+      {"a/go-x", "x"},        {"a/gox", "gox"}, {"a/x.y", "x"}, {"a/x-y", "x"}, {"a/ünï", "ünï"},
+      {"a/go-", ""},
+  };
+  for (const auto& [path, want] : names) EXPECT_EQ(suggestedName(path), want) << path;
+}
+
+TEST_F(Output, MissingImportStops) {
+  def = "api/server.go";
+  usedQualifiers = {"yaml"};
+  EXPECT_EXIT(output(), testing::ExitedWithCode(1), ": \"api/server.go\" imports no package yaml\n$");
+  def.clear();
 }
 
 TEST_F(Output, NoRecords) {
@@ -156,17 +230,18 @@ TEST_F(Output, ReplacesEarlierFileOfAnyLength) {
 
 // An implementation without parameters for a method with two makes a
 // separators-only call. The k-th record's is the formatter's first error:
-// line 13 + 4(k-1), column 13 + len(Internal). The file is left as it was.
+// without imports, line 7 + 4(k-1), column 13 + len(Internal) after a
+// "return". The file is left as it was.
 TEST_F(Output, SeparatorsOnlyCallIsRejected) {
   std::ofstream(out) << "old contents\n";
   EXPECT_EXIT(
       {
         record("Alpha", {"int"}, {}, {"error"});
         record("Beta", {}, {}, {});
-        record("Gamma", {"int", "string"}, {}, {}, "impl/g.go");
+        record("Gamma", {"int", "string"}, {}, {"error"}, "impl/g.go");
         output();
       },
-      testing::ExitedWithCode(1), "^output.cc:[0-9]+: 21:18: expected operand, found ','");
+      testing::ExitedWithCode(1), "^output.cc:[0-9]+: 15:18: expected operand, found ','");
   EXPECT_EQ(slurp(out), "old contents\n");
 }
 

@@ -36,6 +36,29 @@ void name_parameters(Function* f) {
   }
 }
 
+/// Whether a not-implemented stub can hand the error back: its last result
+/// is written error, any or interface{}.
+bool returnsError(const Function* f) {
+  if (f->Results.empty()) return false;
+  const std::string& last = f->Results.back();
+  return last == "error" || last == "any" || last == "interface{}";
+}
+
+/// The body of a stub without implementation: the error as the last
+/// result, after the zero values of the others, or a panic with it.
+std::string unimplemented(const Function* f) {
+  std::string body = returnsError(f) ? "return " : "panic(";
+  for (size_t j = 0; returnsError(f) && j + 1 < f->Results.size(); ++j) {
+    body += j < f->zeros.size() ? f->zeros[j] : "nil";
+    body += ", ";
+  }
+  body += "notImplemented(\"";
+  body += f->Name;
+  body += "\")";
+  if (!returnsError(f)) body += ')';
+  return body;
+}
+
 }  // namespace
 
 void assemble() {
@@ -56,6 +79,8 @@ void assemble() {
       f->Param += f->paramtypes[i];
       f->Invoke += sep;
       f->Invoke += f->paramnames[i];
+      // A variadic parameter is passed on as the list it holds.
+      if (f->paramtypes[i].starts_with("...") && !f->paramnames[i].empty()) f->Invoke += "...";
     }
     if (f->Results.size() > 1) f->Result = "(";
     for (size_t j = 0; j < f->Results.size(); ++j) {
@@ -63,5 +88,6 @@ void assemble() {
       f->Result += f->Results[j];
     }
     if (f->Results.size() > 1) f->Result += ")";
+    f->Unimplemented = unimplemented(f);
   }
 }

@@ -38,18 +38,23 @@ int clamp_newlines(int n, int min) {
   return n < min ? min : n;
 }
 
-// Expressions and types on one line. Messages use it without a source file
-// and get every form written. The formatter passes its file and refuses what
-// gofmt would lay out differently from this one-line form: anything spanning
-// lines, struct and interface bodies, operators and literals of code.
+// Expressions and types. Messages use it without a source file and get
+// every form on one line. The formatter passes its file, lays out struct and
+// interface types over several lines where gofmt does, spaces binary
+// operators by their depth as gofmt does, and refuses what it would lay out
+// differently from gofmt: anything spanning lines in the source, literals of
+// code other than empty composite literals.
 class ExprPrinter {
  public:
-  ExprPrinter(const SourceFile* file, std::string* out) : file_(file), out_(*out) {}
+  ExprPrinter(const SourceFile* file, std::string* out, NameWriter* names = nullptr)
+      : file_(file), out_(*out), names_(names) {}
 
-  void expr(const Node* e);
+  void expr(const Node* e) { expr1(e, 1); }
 
  protected:
   bool laying_out() const { return file_ != nullptr; }
+  // Struct and interface bodies with blanks inside their braces, and tags.
+  bool spaced() const { return laying_out() || names_ != nullptr; }
   int line(Pos p) const { return file_->position(p, false).Line; }
   [[noreturn]] static void refuse(Pos p, std::string what) { throw Unsupported{p, std::move(what)}; }
   // Refused by the formatter when the positions stand on different lines.
@@ -57,13 +62,38 @@ class ExprPrinter {
     if (laying_out() && a && b && line(a) != line(b)) refuse(a, what);
   }
 
+  // Refused unless each element starts on the line where the one before
+  // it ends (the first on open's line) and close stands on the last one's.
+  template <typename Elems>
+  void chained(Pos open, const Elems& elems, Pos close, const char* what) {
+    if (!laying_out()) return;
+    Pos end = open;
+    for (int32_t i = 0; i < elems.len; ++i) {
+      const Node* n = elems.data[i];
+      if (line(node_pos(n)) != line(end)) refuse(node_pos(n), what);
+      end = node_end(n) - 1;
+    }
+    if (close && line(close) != line(end)) refuse(close, what);
+  }
+
+  void expr1(const Node* e, int depth);
+  bool type_expr(const Node* e);
+  bool operand(const Node* e, int depth);
+  void binary(const BinaryExpr* x, int depth);
+  void unary(const UnaryExpr* x, int depth);
   void params(const FieldList* list, char open = '(', char close = ')');
-  void fields(const FieldList* list, const char* sep);
+  void field(const Field* f);
   void signature(const FuncType* t);
-  void expr_list(const List<Expr>& list);
+  void expr_list(const List<Expr>& list, int depth = 1);
+  void body(const char* keyword, const FieldList* list, bool methods);
+  bool fits_one_line(const FieldList* list);
+  void lines(const FieldList* list, bool methods);
+  std::string text_of(const Node* e);
 
   const SourceFile* file_;
   std::string& out_;
+  int indent_ = 0;
+  NameWriter* names_ = nullptr;
 };
 
 class Printer : ExprPrinter {
@@ -82,8 +112,6 @@ class Printer : ExprPrinter {
   void func_decl(const FuncDecl* d);
   void block(const BlockStmt* b);
   void stmt(const Node* s);
-
-  int indent_ = 0;
 };
 
 // The keyword of a top-level declaration; a run of declarations with the
@@ -341,8 +369,7 @@ void Printer::stmt(const Node* s) {
     case NodeKind::ReturnStmt: {
       auto* r = static_cast<const ReturnStmt*>(s);
       out_ += "return";
-      if (r->Results.len > 0 && line(r->Return) != line(node_end(r) - 1))
-        refuse(r->Return, "result list spanning lines");
+      chained(r->Return, r->Results, NoPos, "result list spanning lines");
       if (r->Results.len > 0) {
         out_ += ' ';
         expr_list(r->Results);
@@ -358,26 +385,36 @@ void Printer::stmt(const Node* s) {
 }
 
 // A field list on one line: "(a, b T, c U)" or "(T, U)"; "[K, V any]"
-// for type parameters.
+// for type parameters. gofmt drops the parentheses around a parameter's type.
 void ExprPrinter::params(const FieldList* list, char open, char close) {
-  one_line(list->Opening, list->Closing, "parameter list spanning lines");
+  chained(list->Opening, list->List_, list->Closing, "parameter list spanning lines");
   out_ += open;
-  fields(list, ", ");
-  out_ += close;
-}
-
-// Struct tags are left out.
-void ExprPrinter::fields(const FieldList* list, const char* sep) {
-  if (list == nullptr) return;
   for (int32_t i = 0; i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
-    if (i > 0) out_ += sep;
+    if (i > 0) out_ += ", ";
     for (int32_t k = 0; k < f->Names.len; ++k) {
       if (k > 0) out_ += ", ";
       out_ += f->Names[k]->Name;
     }
     if (f->Names.len > 0) out_ += ' ';
-    expr(f->Type);
+    const Node* t = f->Type;
+    while (laying_out() && t != nullptr && t->kind == NodeKind::ParenExpr) t = static_cast<const ParenExpr*>(t)->X;
+    expr(t);
+  }
+  out_ += close;
+}
+
+// "a, b T `tag`"; tags are left out of messages.
+void ExprPrinter::field(const Field* f) {
+  for (int32_t k = 0; k < f->Names.len; ++k) {
+    if (k > 0) out_ += ", ";
+    out_ += f->Names[k]->Name;
+  }
+  if (f->Names.len > 0) out_ += ' ';
+  expr(f->Type);
+  if (spaced() && f->Tag != nullptr) {
+    out_ += ' ';
+    expr(f->Tag);
   }
 }
 
@@ -398,69 +435,229 @@ void ExprPrinter::signature(const FuncType* t) {
   params(r);
 }
 
-void ExprPrinter::expr_list(const List<Expr>& list) {
+void ExprPrinter::expr_list(const List<Expr>& list, int depth) {
   for (int32_t i = 0; i < list.len; ++i) {
     if (i > 0) out_ += ", ";
-    expr(list.data[i]);
+    expr1(list.data[i], depth);
   }
 }
 
-// An absent part (an array type's length, a slice bound) writes nothing.
-void ExprPrinter::expr(const Node* e) {
-  if (e == nullptr) return;
+// The text e is printed as, at the current indentation.
+std::string ExprPrinter::text_of(const Node* e) {
+  std::string text;
+  ExprPrinter sub(file_, &text);
+  sub.indent_ = indent_;
+  sub.expr(e);
+  return text;
+}
+
+// gofmt keeps a struct or interface written on one line there when it has
+// a single element without a tag whose type is short: at most 30 bytes,
+// counting the names as one.
+bool ExprPrinter::fits_one_line(const FieldList* list) {
+  if (list->List_.len != 1) return false;
+  const Field* f = list->List_[0];
+  if (f->Tag != nullptr) return false;
+  std::string type = text_of(f->Type);  // a method's counts from "func"
+  constexpr size_t kMaxSize = 30;
+  return type.find('\n') == std::string::npos && (f->Names.len > 0 ? 1 : 0) + type.size() <= kMaxSize;
+}
+
+// "struct{}", "struct{ a T }", or the elements one a line, indented one
+// level deeper than the closing brace.
+void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods) {
+  out_ += keyword;
+  if (list == nullptr || list->List_.len == 0) {
+    one_line(list ? list->Opening : NoPos, list ? list->Closing : NoPos, "empty type spanning lines");
+    out_ += "{}";
+    return;
+  }
+  // Written over several lines, it stays so when each element has a line.
+  bool spans = laying_out() && line(list->Opening) != line(list->Closing);
+  if (spans) {
+    Pos end = list->Opening;
+    for (int32_t i = 0; i < list->List_.len; ++i) {
+      const Node* f = list->List_.data[i];
+      if (line(node_pos(f)) != line(end) + 1) refuse(node_pos(f), "elements not one a line");
+      end = node_end(f) - 1;
+    }
+    if (line(list->Closing) != line(end) + 1) refuse(list->Closing, "elements not one a line");
+  }
+  if (!laying_out() || (!spans && fits_one_line(list))) {
+    out_ += spaced() ? "{ " : "{";
+    for (int32_t i = 0; i < list->List_.len; ++i) {
+      const Field* f = list->List_[i];
+      if (i > 0) out_ += "; ";
+      if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+        out_ += f->Names[0]->Name;
+        signature(static_cast<const FuncType*>(f->Type));
+      } else {
+        field(f);
+      }
+    }
+    out_ += spaced() ? " }" : "}";
+    return;
+  }
+  out_ += " {";
+  lines(list, methods);
+  out_ += '\n';
+  out_.append(static_cast<size_t>(indent_), '\t');
+  out_ += '}';
+}
+
+size_t rune_count(std::string_view s);
+
+// The elements of a struct or interface type one a line. Names, types and
+// tags of struct fields are aligned in columns as gofmt's tab writer does
+// it: a column runs over adjacent lines that have a cell in it. An
+// embedded field has none and ends the run of names; a type spanning lines
+// ends it after its last line; a field without a tag ends the run of types.
+void ExprPrinter::lines(const FieldList* list, bool methods) {
+  struct Line {
+    std::string names, type, tag;
+    bool named, multi;
+  };
+  std::vector<Line> ls;
+  indent_++;
+  for (int32_t i = 0; i < list->List_.len; ++i) {
+    const Field* f = list->List_[i];
+    Line l;
+    if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+      std::swap(l.names, out_);
+      out_ += f->Names[0]->Name;
+      signature(static_cast<const FuncType*>(f->Type));
+      std::swap(l.names, out_);
+      l.named = false;
+    } else {
+      for (int32_t k = 0; k < f->Names.len; ++k) l.names += (k > 0 ? ", " : "") + std::string(f->Names[k]->Name);
+      l.named = f->Names.len > 0;
+      l.type = text_of(f->Type);
+      if (f->Tag != nullptr) l.tag = text_of(f->Tag);
+    }
+    l.multi = l.type.find('\n') != std::string::npos;
+    ls.push_back(std::move(l));
+  }
+  std::vector<size_t> name_width(ls.size()), type_width(ls.size());
+  for (size_t i = 0; i < ls.size();) {
+    size_t j = i, w = 0;
+    while (j < ls.size() && ls[j].named) {
+      w = std::max(w, rune_count(ls[j].names));
+      if (ls[j++].multi) break;
+    }
+    for (size_t k = i; k < j; ++k) name_width[k] = w;
+    i = j == i ? i + 1 : j;
+  }
+  for (size_t i = 0; i < ls.size();) {
+    size_t j = i, w = 0;
+    while (j < ls.size() && !ls[j].tag.empty() && !ls[j].multi) w = std::max(w, rune_count(ls[j++].type));
+    for (size_t k = i; k < j; ++k) type_width[k] = w;
+    i = j == i ? i + 1 : j;
+  }
+  for (size_t i = 0; i < ls.size(); ++i) {
+    const Line& l = ls[i];
+    out_ += '\n';
+    out_.append(static_cast<size_t>(indent_), '\t');
+    out_ += l.names;
+    if (l.named) out_.append(name_width[i] + 1 - rune_count(l.names), ' ');
+    out_ += l.type;
+    if (!l.tag.empty()) {
+      out_.append(l.multi ? 1 : type_width[i] + 1 - rune_count(l.type), ' ');
+      out_ += l.tag;
+    }
+  }
+  indent_--;
+}
+
+// gofmt drops the blanks around the operators that bind tighter where an
+// expression mixes precedences, and around all of them below the top level
+// of an expression (in call arguments and indices).
+namespace {
+
+struct Mix {
+  bool has4 = false, has5 = false;
+  int max_problem = 0;
+};
+
+Mix walk_binary(const BinaryExpr* e) {
+  Mix m;
+  int prec = precedence(e->Op);
+  m.has4 = prec == 4;
+  m.has5 = prec == 5;
+  auto merge = [&m](const Mix& o) {
+    m.has4 |= o.has4;
+    m.has5 |= o.has5;
+    m.max_problem = std::max(m.max_problem, o.max_problem);
+  };
+  if (e->X->kind == NodeKind::BinaryExpr) {
+    auto* l = static_cast<const BinaryExpr*>(e->X);
+    if (precedence(l->Op) >= prec) merge(walk_binary(l));
+  }
+  const Node* y = e->Y;
+  if (y->kind == NodeKind::BinaryExpr) {
+    auto* r = static_cast<const BinaryExpr*>(y);
+    if (precedence(r->Op) > prec) merge(walk_binary(r));
+  } else if (y->kind == NodeKind::StarExpr) {
+    if (e->Op == Token::QUO) m.max_problem = 5;  // "/*" would open a comment
+  } else if (y->kind == NodeKind::UnaryExpr) {
+    std::string pair = std::string(token_string(e->Op)) + std::string(token_string(static_cast<const UnaryExpr*>(y)->Op));
+    if (pair == "/*" || pair == "&&" || pair == "&^") m.max_problem = 5;
+    else if ((pair == "++" || pair == "--") && m.max_problem < 4) m.max_problem = 4;
+  }
+  return m;
+}
+
+int cutoff(const BinaryExpr* e, int depth) {
+  Mix m = walk_binary(e);
+  if (m.max_problem > 0) return m.max_problem + 1;
+  if (m.has4 && m.has5) return depth == 1 ? 5 : 4;
+  return depth == 1 ? 6 : 4;
+}
+
+int reduce_depth(int depth) { return depth > 1 ? depth - 1 : 1; }
+
+}  // namespace
+
+void ExprPrinter::binary(const BinaryExpr* x, int depth) {
+  int prec = precedence(x->Op);
+  if (!laying_out()) {
+    expr1(x->X, depth);
+    out_ += ' ';
+    out_ += token_string(x->Op);
+    out_ += ' ';
+    expr1(x->Y, depth);
+    return;
+  }
+  bool blank = prec < cutoff(x, depth);
+  bool same = x->X->kind == NodeKind::BinaryExpr && precedence(static_cast<const BinaryExpr*>(x->X)->Op) == prec;
+  expr1(x->X, depth + (same ? 0 : 1));
+  if (blank) out_ += ' ';
+  out_ += token_string(x->Op);
+  if (blank) out_ += ' ';
+  expr1(x->Y, depth + 1);
+}
+
+// Two operators that would run together into another token ("- -x") keep
+// a blank between them.
+void ExprPrinter::unary(const UnaryExpr* x, int depth) {
+  std::string_view op = token_string(x->Op);
+  out_ += op;
+  if (spaced() && x->X->kind == NodeKind::UnaryExpr) {
+    std::string_view inner = token_string(static_cast<const UnaryExpr*>(x->X)->Op);
+    if ((op == "-" || op == "+" || op == "&") && inner.substr(0, 1) == op) out_ += ' ';
+  }
+  expr1(x->X, depth);
+}
+
+// Types: true when e was one.
+bool ExprPrinter::type_expr(const Node* e) {
   switch (e->kind) {
-    case NodeKind::Ident:
-      out_ += static_cast<const Ident*>(e)->Name;
-      return;
-    case NodeKind::BasicLit: {
-      auto* x = static_cast<const BasicLit*>(e);
-      if (laying_out() && x->Kind == Token::STRING && !x->Value.empty() && x->Value[0] == '`' &&
-          x->Value.find('\n') != std::string_view::npos)
-        refuse(x->ValuePos, "raw string spanning lines");
-      out_ += x->Value;
-      return;
-    }
-    case NodeKind::SelectorExpr: {
-      auto* x = static_cast<const SelectorExpr*>(e);
-      expr(x->X);
-      out_ += '.';
-      out_ += x->Sel->Name;
-      return;
-    }
-    case NodeKind::StarExpr:
-      out_ += '*';
-      expr(static_cast<const StarExpr*>(e)->X);
-      return;
-    case NodeKind::IndexExpr: {
-      auto* x = static_cast<const IndexExpr*>(e);
-      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
-      expr(x->X);
-      out_ += '[';
-      expr(x->Index);
-      out_ += ']';
-      return;
-    }
-    case NodeKind::IndexListExpr: {
-      auto* x = static_cast<const IndexListExpr*>(e);
-      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
-      expr(x->X);
-      out_ += '[';
-      expr_list(x->Indices);
-      out_ += ']';
-      return;
-    }
-    case NodeKind::ParenExpr:
-      out_ += '(';
-      expr(static_cast<const ParenExpr*>(e)->X);
-      out_ += ')';
-      return;
     case NodeKind::ArrayType: {
       auto* x = static_cast<const ArrayType*>(e);
       out_ += '[';
       expr(x->Len);
       out_ += ']';
       expr(x->Elt);
-      return;
+      return true;
     }
     case NodeKind::MapType: {
       auto* x = static_cast<const MapType*>(e);
@@ -468,7 +665,7 @@ void ExprPrinter::expr(const Node* e) {
       expr(x->Key);
       out_ += ']';
       expr(x->Value);
-      return;
+      return true;
     }
     case NodeKind::ChanType: {
       auto* x = static_cast<const ChanType*>(e);
@@ -476,78 +673,130 @@ void ExprPrinter::expr(const Node* e) {
       else if (x->Dir == SEND) out_ += "chan<- ";
       else out_ += "chan ";
       expr(x->Value);
-      return;
+      return true;
     }
     case NodeKind::Ellipsis:
       out_ += "...";
       expr(static_cast<const Ellipsis*>(e)->Elt);
-      return;
+      return true;
     case NodeKind::FuncType:
       out_ += "func";
       signature(static_cast<const FuncType*>(e));
-      return;
+      return true;
     case NodeKind::InterfaceType: {
       auto* x = static_cast<const InterfaceType*>(e);
-      const FieldList* list = x->Methods;
-      if (laying_out() && (list->List_.len > 0 || line(list->Opening) != line(list->Closing)))
-        refuse(x->Interface, "interface type with methods");
-      out_ += "interface{";
-      for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
-        const Field* f = list->List_[i];
-        if (i > 0) out_ += "; ";
-        if (f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
-          out_ += f->Names[0]->Name;
-          signature(static_cast<const FuncType*>(f->Type));
-        } else {
-          expr(f->Type);
-        }
-      }
-      out_ += '}';
-      return;
+      body("interface", x->Methods, true);
+      return true;
     }
     case NodeKind::StructType: {
       auto* x = static_cast<const StructType*>(e);
-      const FieldList* list = x->Fields;
-      if (laying_out() && (list->List_.len > 0 || line(list->Opening) != line(list->Closing)))
-        refuse(x->Struct, "struct type with fields");
-      out_ += "struct{";
-      fields(list, "; ");
-      out_ += '}';
-      return;
+      body("struct", x->Fields, false);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Names, literals, selectors, indices, calls and parentheses: true when e
+// was one.
+bool ExprPrinter::operand(const Node* e, int depth) {
+  switch (e->kind) {
+    case NodeKind::Ident:
+      if (names_ != nullptr) names_->ident(out_, static_cast<const Ident*>(e)->Name);
+      else out_ += static_cast<const Ident*>(e)->Name;
+      return true;
+    case NodeKind::BasicLit: {
+      auto* x = static_cast<const BasicLit*>(e);
+      if (laying_out() && x->Kind == Token::STRING && !x->Value.empty() && x->Value[0] == '`' &&
+          x->Value.find('\n') != std::string_view::npos)
+        refuse(x->ValuePos, "raw string spanning lines");
+      out_ += x->Value;
+      return true;
+    }
+    case NodeKind::SelectorExpr: {
+      auto* x = static_cast<const SelectorExpr*>(e);
+      if (names_ != nullptr && x->X->kind == NodeKind::Ident) {
+        std::string_view q = static_cast<const Ident*>(x->X)->Name;
+        names_->qualifier(q);
+        out_ += q;
+      } else {
+        expr1(x->X, depth);
+      }
+      out_ += '.';
+      out_ += x->Sel->Name;
+      return true;
+    }
+    case NodeKind::StarExpr:
+      out_ += '*';
+      expr1(static_cast<const StarExpr*>(e)->X, depth);
+      return true;
+    case NodeKind::IndexExpr: {
+      auto* x = static_cast<const IndexExpr*>(e);
+      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
+      expr1(x->X, 1);
+      out_ += '[';
+      expr1(x->Index, depth + 1);
+      out_ += ']';
+      return true;
+    }
+    case NodeKind::IndexListExpr: {
+      auto* x = static_cast<const IndexListExpr*>(e);
+      one_line(x->Lbrack, x->Rbrack, "index spanning lines");
+      expr1(x->X, 1);
+      out_ += '[';
+      expr_list(x->Indices, depth + 1);
+      out_ += ']';
+      return true;
+    }
+    case NodeKind::ParenExpr: {
+      // gofmt keeps one pair of parentheses where several are nested.
+      const Node* x = static_cast<const ParenExpr*>(e)->X;
+      if (laying_out() && x != nullptr && x->kind == NodeKind::ParenExpr) return operand(x, depth);
+      out_ += '(';
+      expr1(x, reduce_depth(depth));
+      out_ += ')';
+      return true;
     }
     case NodeKind::CallExpr: {
       auto* x = static_cast<const CallExpr*>(e);
       one_line(x->Lparen, x->Rparen, "call spanning lines");
-      expr(x->Fun);
+      expr1(x->Fun, depth);
       out_ += '(';
-      expr_list(x->Args);
+      expr_list(x->Args, depth + 1);
       if (x->Ellipsis) out_ += "...";
       out_ += ')';
-      return;
+      return true;
     }
-    case NodeKind::UnaryExpr: {
-      auto* x = static_cast<const UnaryExpr*>(e);
-      if (laying_out() && x->X->kind == NodeKind::UnaryExpr) refuse(x->OpPos, "nested unary expression");
-      out_ += token_string(x->Op);
-      expr(x->X);
-      return;
+    case NodeKind::UnaryExpr:
+      unary(static_cast<const UnaryExpr*>(e), depth);
+      return true;
+    case NodeKind::BinaryExpr:
+      return false;
+    case NodeKind::CompositeLit: {
+      // Only the empty literal of a type, a zero value.
+      auto* x = static_cast<const CompositeLit*>(e);
+      if (!laying_out() || x->Elts.len > 0 || x->Type == nullptr) return false;
+      one_line(x->Lbrace, x->Rbrace, "literal spanning lines");
+      expr(x->Type);
+      out_ += "{}";
+      return true;
     }
     default:
-      break;
+      return false;
   }
-  // gofmt spaces operators by their depth and breaks literals of code over
-  // lines: the formatter meets none of these in a stub file.
+}
+
+// An absent part (an array type's length, a slice bound) writes nothing.
+void ExprPrinter::expr1(const Node* e, int depth) {
+  if (e == nullptr) return;
+  if (type_expr(e) || operand(e, depth)) return;
+  if (e->kind == NodeKind::BinaryExpr) return binary(static_cast<const BinaryExpr*>(e), depth);
+  // gofmt breaks literals of code over lines: the formatter meets none of
+  // these in a stub file.
   if (laying_out()) refuse(NoPos, "expression");
+  if (names_ != nullptr) names_->unsupported(e);
   switch (e->kind) {
-    case NodeKind::BinaryExpr: {
-      auto* x = static_cast<const BinaryExpr*>(e);
-      expr(x->X);
-      out_ += ' ';
-      out_ += token_string(x->Op);
-      out_ += ' ';
-      expr(x->Y);
-      return;
-    }
     case NodeKind::KeyValueExpr: {
       auto* x = static_cast<const KeyValueExpr*>(e);
       expr(x->Key);
@@ -642,6 +891,13 @@ void align_cells(std::string* text) {
 std::string expr_string(const Node* e) {
   std::string out;
   ExprPrinter(nullptr, &out).expr(e);
+  return out;
+}
+
+std::string type_string(const Node* e, NameWriter& names) {
+  std::string out;
+  if (e == nullptr) names.unsupported(e);
+  ExprPrinter(nullptr, &out, &names).expr(e);
   return out;
 }
 

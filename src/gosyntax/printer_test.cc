@@ -66,7 +66,7 @@ TEST(Printer, RefusesWhatItCannotLayOut) {
   const char* cases[] = {
       "package x\n\nvar a = 1\n",
       "package x\n\nfunc f() {\n\tif a {\n\t}\n}\n",
-      "package x\n\nfunc f() {\n\treturn a + b\n}\n",
+      "package x\n\nfunc f() {\n\treturn a[1:]\n}\n",
       "package x\n\nfunc f( // c\n) {\n}\n",
       "package x\n\nfunc f() int {\n\treturn g(\n\t\ta)\n}\n",
       "package x\n\nimport \"fmt\" // trailing\n",
@@ -75,7 +75,8 @@ TEST(Printer, RefusesWhatItCannotLayOut) {
       "//go:build linux\n\npackage x\n",           // build lines are kept in step
       "func f() {}\n",                              // fragments
       "x := 1\n",
-      "package x\n\nfunc f[T ~int | ~string]() {}\n",  // unions
+      "package x\n\nfunc f() {\n\treturn T{1}\n}\n",  // literals other than T{}
+      "package x\n\nfunc f(struct{ a int\n}) {}\n",
       "package x\n\nfunc f[\n\tT any,\n]() {}\n",
       "package x\n\nfunc f(m Map[\n\tint,\n\tstring,\n]) {}\n",
       "package x\n\ntype L[T any] []T\n",

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gosyntax/ast.h"
 
@@ -20,11 +21,31 @@ void walkTypes(gosyntax::File* file);
 /// Whether the walk has met a declared type named typ (at any depth).
 extern bool typeMet;
 
-/// The rendered text of a parameter or result type: exported identifiers get
-/// the prefix qualifier and ".", pointers, slices and arrays keep their prefix
-/// ("[]" for both), any interface is "interface{}". Stops the run with
-/// "Fatal <node type>" at any other form, met from the outside in.
-std::string whatis(gosyntax::Node* type);
+/// The text of a parameter or result type of method as the generated file
+/// writes it: every form as written on one line (binary operators between
+/// blanks, struct and interface bodies as "{ a; b }"), the declaring
+/// package's exported names prefixed with qualifier and "." at every depth,
+/// predeclared names as they are. Records each qualifier Q of a name Q.N in
+/// usedQualifiers, and sets ownPackageUsed when it qualifies a name. Stops
+/// the run with "M uses x, which is not exported" at any other identifier.
+std::string whatis(gosyntax::Node* type, std::string_view method);
+
+/// The zero value of a result type whose text is text: nil, "", false, 0,
+/// or text followed by "{}" for arrays with a length and structs. A name
+/// the declaring package declares at the top level gives what its declared
+/// type gives (names followed through the declarations); any other name,
+/// of another package, gives nil.
+std::string zeroValue(const gosyntax::Node* type, const std::string& text);
+
+/// The other files of the declaring file's directory that belong to its
+/// package, in name order: those compiledWithDeclaringFile accepts whose
+/// package clause names package. A file that cannot be read or parsed is
+/// passed over. The trees live until the process ends.
+std::vector<gosyntax::File*> otherFilesOfPackage(std::string_view package);
+
+/// Whether the go command compiles a file of this name in the declaring
+/// file's directory together with it.
+bool compiledWithDeclaringFile(std::string_view name);
 
 /// A method name with its first character lowered: an ASCII byte by the
 /// ASCII rule, a multi-byte character by Unicode simple lower case.

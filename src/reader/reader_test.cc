@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 
 #include "flags.h"
 #include "gosyntax/arena.h"
@@ -64,16 +65,99 @@ TEST(Inter, RendersParameterAndResultTypes) {
                           "Single(x int) *Location\n"
                           "Ifaces(v interface{ M() }, w interface{}) interface{}\n"
                           "Arrays(b [4]byte, c [][2]*Location, d []pkg.Item) []Range\n"
-                          "Unicode(a Ärger, b ärger, c _Under, d ǅ, e Ωmega) error\n"
+                          "Unicode(a Ärger, e Ωmega) error\n"
                           "Qualified(a *pkg.Sub, b **Location, c context.CancelFunc) (pkg.T, error)\n")),
-            "Arrays arrays ([]byte,[][]*protocol.Location,[]pkg.Item) ([]protocol.Range)\n"
+            "Arrays arrays ([4]byte,[][2]*protocol.Location,[]pkg.Item) ([]protocol.Range)\n"
             "Exit exit () ()\n"
-            "Ifaces ifaces (interface{},interface{}) (interface{})\n"
-            "Names names (string) (int,error)\n"
+            "Ifaces ifaces (interface{ M() },interface{}) (interface{})\n"
+            "Names names (string,string) (int,error)\n"
             "Qualified qualified (*pkg.Sub,**protocol.Location,context.CancelFunc) (pkg.T,error)\n"
             "Single single (int) (*protocol.Location)\n"
-            "Unicode unicode (protocol.Ärger,ärger,_Under,ǅ,protocol.Ωmega) (error)\n"
-            "Unnamed unnamed (context.Context,*protocol.Location) (int)\n");
+            "Unicode unicode (protocol.Ärger,protocol.Ωmega) (error)\n"
+            "Unnamed unnamed (context.Context,*protocol.Location) (int,int)\n");
+}
+
+// Every form as written, exported names qualified at any depth.
+TEST(Inter, RendersEveryTypeForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[N + 1]T", "[protocol.N + 1]protocol.T"},
+      {"[2*N]int", "[2 * protocol.N]int"},
+      {"[-(N)]int", "[-(protocol.N)]int"},
+      {"[- -N]int", "[- -protocol.N]int"},  // "--" would be another token
+      {"[len(x.Y) << 2]int", "[len(x.Y) << 2]int"},
+      {"[unsafe.Sizeof(T{})]int", "Fatal *ast.CompositeLit"},
+      {"map[K][]V", "map[protocol.K][]protocol.V"},
+      {"chan T", "chan protocol.T"},
+      {"chan<- T", "chan<- protocol.T"},
+      {"<-chan <-chan T", "<-chan <-chan protocol.T"},
+      {"func()", "func()"},
+      {"func(a, b T) error", "func(a, b protocol.T) error"},
+      {"func(int, ...T) (r T, err error)", "func(int, ...protocol.T) (r protocol.T, err error)"},
+      {"struct{}", "struct{}"},
+      {"struct{ A, B T `json:\"a\"`; *P; pkg.E }",
+       "struct{ A, B protocol.T `json:\"a\"`; *protocol.P; pkg.E }"},
+      {"interface{ M(x T) (T, error); Base; ~int | ~string }",
+       "interface{ M(x protocol.T) (protocol.T, error); protocol.Base; ~int | ~string }"},
+      {"(T)", "(protocol.T)"},
+      {"G[T, []int]", "protocol.G[protocol.T, []int]"},
+      {"pkg.G[T]", "pkg.G[protocol.T]"},
+      {"[true]any", "[true]any"},
+  };
+  for (const auto& [type, want] : cases) {
+    std::string src = std::string("A(x ") + type + ")";
+    if (std::string(want).starts_with("Fatal")) {
+      EXPECT_EXIT(records(iface(src)), testing::ExitedWithCode(1), ": Fatal \\*ast\\.CompositeLit\n$");
+      continue;
+    }
+    EXPECT_EQ(records(iface(src)), std::string("A a (") + want + ") ()\n") << type;
+  }
+}
+
+// The zero value each result gets, and the qualifiers the texts use.
+TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
+  typ = "Server";
+  qualifier = "protocol";
+  types.clear();
+  FileSet fset;
+  Arena arena;
+  ErrorList errors;
+  File* file = parse_file(fset, "x.go",
+                          "package p\n\nimport \"time\"\n\n"
+                          "type Server interface{ R() (a, b string, c bool, d rune, e complex128, f error, "
+                          "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
+                          "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
+                          "w P, x (int), y Ext) }\n"
+                          "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
+                          "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
+                          "type P *S\ntype Ext time.Duration\n",
+                          0, arena, errors);
+  ASSERT_TRUE(errors.empty()) << errors.text();
+  walkTypes(file);
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0]->zeros,
+            (std::vector<std::string>{"\"\"", "\"\"", "false", "0", "0", "nil", "nil", "nil", "nil", "nil",
+                                      "nil", "nil", "nil", "[2]int{}", "struct{}{}", "protocol.S{}",
+                                      "protocol.G[int]{}", "protocol.Al{}", "protocol.Ar{}", "0", "nil",
+                                      "nil", "nil", "0", "nil"}));
+  EXPECT_TRUE(ownPackageUsed);
+  EXPECT_EQ(usedQualifiers, (std::set<std::string>{"time"}));
+}
+
+// Embedded interfaces of the declaring file contribute their methods in
+// place; a method that comes through embedding yields to one already there.
+TEST(Inter, EmbeddedInterfacesContributeTheirMethods) {
+  EXPECT_EQ(records("package p\n"
+                    "type Server interface{ B() int; Base; error; any; B() string }\n"
+                    "type Base interface{ A(); B() bool; Inner }\n"
+                    "type Inner interface{ C(x T); A(int); Error() int }\n"),
+            "A a () ()\nB b () (int)\nB b () (string)\nC c (protocol.T) ()\nError error () (int)\n");
+  EXPECT_EQ(records("package p\ntype Server interface{ error }\n"), "Error error () (string)\n");
+  EXPECT_EQ(types[0]->zeros, std::vector<std::string>{"\"\""});
+  // A method the interface declares itself, after the embedding, is the one
+  // kept: two stubs of one name would not compile.
+  EXPECT_EQ(records("package p\ntype Server interface{ Base; A() error; error; Error() string }\n"
+                    "type Base interface{ A() error; B() }\n"),
+            "A a () (error)\nB b () ()\nError error () (string)\n");
 }
 
 TEST(Inter, QualifiesExportedNamesWithThePackageName) {
@@ -82,16 +166,13 @@ TEST(Inter, QualifiesExportedNamesWithThePackageName) {
 }
 
 TEST(Inter, SortsStablyByUnsignedBytes) {
-  EXPECT_EQ(records(iface("foobar()\nFoobar()\nFooBar()\nFoo()\nfoo(x int)\nFoo(y string)\n"
-                          "Über()\nZeta()\n_x()\n")),
+  EXPECT_EQ(records(iface("Foobar()\nFooBar()\nFoo()\nFoo(y string)\nÜber()\nZeta()\nÄ()\n")),
             "Foo foo () ()\n"
             "Foo foo (string) ()\n"
             "FooBar fooBar () ()\n"
             "Foobar foobar () ()\n"
             "Zeta zeta () ()\n"
-            "_x _x () ()\n"
-            "foo foo (int) ()\n"
-            "foobar foobar () ()\n"
+            "Ä ä () ()\n"
             "Über über () ()\n");
   // The index keeps the record declared last under each key.
   EXPECT_EQ(byname.at("foo")->paramtypes, std::vector<std::string>{"string"});
@@ -118,31 +199,41 @@ TEST(Inter, MatchesOnlyTheExactNameAtAnyDepth) {
 
 using InterDeath = testing::Test;
 
-TEST(InterDeath, UnsupportedFormsStopAtTheFirstMet) {
+TEST(InterDeath, WhatCannotBeStubbedStops) {
   const std::pair<const char*, const char*> cases[] = {
-      {"A(m map[string]int)", "Fatal \\*ast\\.MapType"},
-      {"A(c chan int)", "Fatal \\*ast\\.ChanType"},
-      {"A(f func())", "Fatal \\*ast\\.FuncType"},
-      {"A(s struct{})", "Fatal \\*ast\\.StructType"},
-      {"A(xs ...string)", "Fatal \\*ast\\.Ellipsis"},
-      {"A(p (int))", "Fatal \\*ast\\.ParenExpr"},
-      {"A(p *[]map[int]int)", "Fatal \\*ast\\.MapType"},
-      {"A() map[int]int", "Fatal \\*ast\\.MapType"},
-      {"A(a int, c chan int) map[int]int", "Fatal \\*ast\\.ChanType"},
-      {"A(a int)\nB(f func()) map[int]int", "Fatal \\*ast\\.FuncType"},
-      {"A(c map[int]int)\nio.Closer", "Fatal \\*ast\\.MapType"},
-      {"A()\nio.Closer", "Server embeds io\\.Closer: embedded interfaces are not supported"},
-      {"Closer", "Server embeds Closer: embedded interfaces are not supported"},
+      {"A(x hidden)", "A uses hidden, which is not exported"},
+      {"A(x int) (m map[string][]*_T)", "A uses _T, which is not exported"},
+      {"A(x [n]int)", "A uses n, which is not exported"},
+      {"A(x [min(1, 2)]int)", "A uses min, which is not exported"},
+      {"A(ǅ)", "A uses ǅ, which is not exported"},
+      {"A(f func(a ärger))", "A uses ärger, which is not exported"},
+      {"A(x int)\nb()", "Server has the unexported method b"},
+      {"b(x hidden)", "Server has the unexported method b"},
+      // Embedding is looked at before any method.
+      {"A(x hidden)\nio.Closer", "Server embeds io\\.Closer: embedded interfaces are not supported"},
+      {"a()\nCloser", "Server embeds Closer: embedded interfaces are not supported"},
       {"(io.Closer)", "Server embeds \\(io\\.Closer\\): embedded interfaces are not supported"},
       {"*T", "Server embeds \\*T: embedded interfaces are not supported"},
       {"[]int", "Server embeds \\[\\]int: embedded interfaces are not supported"},
+      {"comparable", "Server embeds comparable: embedded interfaces are not supported"},
       {"interface{ M(); N(x int) error }",
        "Server embeds interface\\{M\\(\\); N\\(x int\\) error\\}: embedded interfaces are not supported"},
+      {"Alias", "Server embeds Alias: embedded interfaces are not supported"},
+      {"Gen", "Server embeds Gen: embedded interfaces are not supported"},
+      {"Loop", "Server embeds Loop: embedded interfaces are not supported"},
+      {"Base", "Server has the unexported method b"},
   };
+  const std::string decls =
+      "type Alias = interface{ A() }\ntype Gen[T any] interface{ A() }\n"
+      "type Loop interface{ X(); Loop2 }\ntype Loop2 interface{ Loop }\n"
+      "type Base interface{ A(); b() }\n";
   for (const auto& [methods, msg] : cases) {
-    EXPECT_EXIT(records(iface(methods)), testing::ExitedWithCode(1), std::string(": ") + msg + "\n$")
+    EXPECT_EXIT(records(iface(methods) + decls), testing::ExitedWithCode(1),
+                std::string(": ") + msg + "\n$")
         << methods;
   }
+  EXPECT_EXIT(records("package p\ntype Server[T any] interface{ A() }\n"), testing::ExitedWithCode(1),
+              ": Server has type parameters: generic interfaces are not supported\n$");
 }
 
 TEST(InterDeath, MatchedTypeMustBeAnInterfaceLiteral) {

@@ -35,7 +35,8 @@ void scanFile(const DirFile& df) {
     const FieldList* params = fn->Type->Params;
     for (int32_t j = 0; params != nullptr && j < params->List_.len; ++j) {
       const Field* p = params->List_[j];
-      f->paramnames.emplace_back(p->Names.empty() ? std::string_view() : p->Names[0]->Name);
+      if (p->Names.empty()) f->paramnames.emplace_back();
+      for (int32_t k = 0; k < p->Names.len; ++k) f->paramnames.emplace_back(p->Names[k]->Name);
     }
   }
 }

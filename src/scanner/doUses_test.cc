@@ -37,7 +37,7 @@ class DoUses : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(DoUses, AttachesFileAndFirstNameOfEachParameterField) {
+TEST_F(DoUses, AttachesFileAndEveryParameterName) {
   Function* init = record("initialize");
   Function* rename = record("rename");
   Function* hover = record("hover");
@@ -60,7 +60,7 @@ TEST_F(DoUses, AttachesFileAndFirstNameOfEachParameterField) {
   doUses();
   EXPECT_EQ(init->Found, file("a.go"));
   EXPECT_EQ(init->paramnames, (std::vector<std::string>{"ctx", "params"}));
-  EXPECT_EQ(rename->paramnames, (std::vector<std::string>{"ctx", "a"}));
+  EXPECT_EQ(rename->paramnames, (std::vector<std::string>{"ctx", "a", "b"}));
   EXPECT_EQ(hover->Found, file("a.go"));
   EXPECT_EQ(hover->paramnames, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(exit->Found, file("b.go"));

@@ -7,7 +7,6 @@ type Server interface {
 	Initialize(ctx context.Context, params *InitializeParams) (*InitializeResult, error)
 	Hover(context.Context, *HoverParams) (*Hover, error)
 	Shutdown(context.Context) error
-	lower(x int) error
 }
 
 type InitializeParams struct{}

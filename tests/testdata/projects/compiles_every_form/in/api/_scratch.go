@@ -1,0 +1,4 @@
+package protocol
+
+// Left out by go build: its declarations do not count.
+type Label struct{}

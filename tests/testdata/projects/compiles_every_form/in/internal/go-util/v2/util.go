@@ -1,0 +1,5 @@
+package util
+
+type Level int
+
+type Options struct{ Verbose bool }

@@ -1,0 +1,5 @@
+package protocol
+
+type Fifth int
+
+func (

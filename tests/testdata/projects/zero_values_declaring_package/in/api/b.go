@@ -1,0 +1,5 @@
+package protocol
+
+type First int
+type Second string
+type Third = Fourth

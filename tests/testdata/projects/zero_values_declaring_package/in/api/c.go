@@ -1,0 +1,4 @@
+package protocol
+
+type Second bool
+type Fourth [2]int
