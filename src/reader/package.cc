@@ -10,17 +10,13 @@
 
 #include "flags.h"
 #include "gosyntax/arena.h"
+#include "gosyntax/buildtags.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/source.h"
 #include "reader/reader.h"
 
 using namespace gosyntax;
-
-bool compiledWithDeclaringFile(std::string_view name) {
-  return name.ends_with(".go") && !name.starts_with('_') && !name.starts_with('.') &&
-         !name.ends_with("_test.go");
-}
 
 namespace {
 
@@ -36,7 +32,7 @@ std::vector<std::string> candidateNames(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return names;
   while (const dirent* e = readdir(d)) {
-    if (compiledWithDeclaringFile(e->d_name)) names.emplace_back(e->d_name);
+    if (std::string_view(e->d_name).ends_with(".go")) names.emplace_back(e->d_name);
   }
   closedir(d);
   std::sort(names.begin(), names.end());
@@ -62,6 +58,8 @@ std::vector<File*> otherFilesOfPackage(std::string_view package) {
     std::string err;
     std::string& src = owner->sources.emplace_back();
     if (!read_file(path, &src, &err, true)) continue;
+    // The same choice as the scan's: go build's name rules and constraints.
+    if (!compiled_source(target, name, src)) continue;
     ErrorList errors;
     File* f = parse_file(owner->fset, path, src, SkipObjectResolution, owner->arena, errors);
     if (!errors.empty() || f == nullptr || f->Name == nullptr || f->Name->Name != package) continue;

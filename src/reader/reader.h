@@ -38,14 +38,10 @@ std::string whatis(gosyntax::Node* type, std::string_view method);
 std::string zeroValue(const gosyntax::Node* type, const std::string& text);
 
 /// The other files of the declaring file's directory that belong to its
-/// package, in name order: those compiledWithDeclaringFile accepts whose
-/// package clause names package. A file that cannot be read or parsed is
+/// package, in name order: those go build compiles for the target (the
+/// scan's rule) whose package clause names package. A file that cannot be read or parsed is
 /// passed over. The trees live until the process ends.
 std::vector<gosyntax::File*> otherFilesOfPackage(std::string_view package);
-
-/// Whether the go command compiles a file of this name in the declaring
-/// file's directory together with it.
-bool compiledWithDeclaringFile(std::string_view name);
 
 /// A method name with its first character lowered: an ASCII byte by the
 /// ASCII rule, a multi-byte character by Unicode simple lower case.

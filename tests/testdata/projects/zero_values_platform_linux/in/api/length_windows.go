@@ -1,0 +1,3 @@
+package api
+
+type Length struct{ Low, High uint32 }

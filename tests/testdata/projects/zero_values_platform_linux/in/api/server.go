@@ -1,0 +1,6 @@
+package api
+
+type Server interface {
+	Size() (Length, error)
+	Mode() (Mode, error)
+}

@@ -1,0 +1,3 @@
+package api
+
+type Length int

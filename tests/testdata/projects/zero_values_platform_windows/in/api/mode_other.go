@@ -1,0 +1,5 @@
+//go:build windows
+
+package api
+
+type Mode [2]byte
