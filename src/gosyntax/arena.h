@@ -67,13 +67,9 @@ inline void prefault(const void* p, size_t bytes) {
 
 /// From this size on, buffers (of growing vectors, arrays, arena blocks) are
 /// mapped on huge pages of their own (rounded up to whole ones): each small
-/// page of a buffer costs a page fault on first touch, tens of microseconds
-/// on a virtual machine, and then a TLB entry. Smaller ones come from the
-/// heap, which the program puts on huge pages itself: packed together, they
-/// leave no huge page half used, and memory that one of them gives back
-/// serves the next without being faulted in again. The heap hands buffers
-/// this large to mappings of small pages itself.
-inline constexpr size_t kHugeFrom = size_t{32} << 20;
+/// page of a buffer costs a page fault on first touch, and then a TLB entry.
+/// Smaller ones come from the heap as it is.
+inline constexpr size_t kHugeFrom = kHugePage;
 
 /// An allocator for vectors that grow large: their buffers of kHugeFrom
 /// bytes or more come from map_large, smaller ones from malloc, populated
@@ -192,18 +188,6 @@ class Arena {
   void reserve(size_t bytes) {
     if (cur_ != nullptr && static_cast<size_t>(end_ - cur_) >= bytes) return;
     grow(bytes);
-  }
-
-  /// Takes over the blocks of other, whose objects then live as long as
-  /// this arena's; allocation goes on in whichever block has more room.
-  void absorb(Arena&& other) {
-    blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
-    if (other.end_ - other.cur_ > end_ - cur_) {
-      cur_ = other.cur_;
-      end_ = other.end_;
-    }
-    other.blocks_.clear();
-    other.cur_ = other.end_ = nullptr;
   }
 
   void* alloc(size_t size, size_t align) {

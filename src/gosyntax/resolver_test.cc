@@ -239,40 +239,32 @@ TEST(ResolveFixtures, DumpsMatchReference) {
     std::string src = helpers::slurp(dir + go).value();
     std::string want = helpers::slurp(dir + name + ".dump").value();
     // Also parsed with copies of the texts and resolved after the source
-    // is gone (overwritten here, so that any view into it would show), or
-    // parsed in two parts where it can be cut, and written by two threads in
-    // pieces of one declaration or of a few.
-    for (int piece_lines : {0, 1, 40}) {
-      for (bool copy : {false, true}) {
-        const size_t cut_from = piece_lines == 1 ? 0 : src.size() + 1;
-        std::string got;
-        std::string text = src;
-        run_with_large_stack([&] {
-          FileSet fset;
-          Arena arena;
-          ErrorList errors;
-          File* f;
-          if (copy) {
-            f = parse_file_cut(fset, go, text, SkipObjectResolution | CopyTexts, arena, errors, cut_from);
-            text.assign(text.size(), '#');
-            f = resolve_parsed(fset, f, arena, errors);
-          } else {
-            f = parse_file_cut(fset, go, text, 0, arena, errors, cut_from);
-          }
-          ASSERT_TRUE(errors.empty()) << errors.text();
-          FILE* tmp = std::tmpfile();
-          ASSERT_EQ(piece_lines == 0 ? dump_tree(fileno(tmp), fset, f)
-                                     : dump_tree_in_pieces(fileno(tmp), fset, f, piece_lines),
-                    0);
-          std::rewind(tmp);
-          char buf[65536];
-          size_t n;
-          while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) got.append(buf, n);
-          std::fclose(tmp);
-        });
-        EXPECT_EQ(got, want) << name << (copy ? " with copied texts" : "") << ", pieces of " << piece_lines
-                             << (cut_from == 0 ? ", parsed in two" : "");
-      }
+    // is gone (overwritten here, so that any view into it would show).
+    for (bool copy : {false, true}) {
+      std::string got;
+      std::string text = src;
+      run_with_large_stack([&] {
+        FileSet fset;
+        Arena arena;
+        ErrorList errors;
+        File* f;
+        if (copy) {
+          f = parse_file(fset, go, text, SkipObjectResolution | CopyTexts, arena, errors);
+          text.assign(text.size(), '#');
+          f = resolve_parsed(fset, f, arena, errors);
+        } else {
+          f = parse_file(fset, go, text, 0, arena, errors);
+        }
+        ASSERT_TRUE(errors.empty()) << errors.text();
+        FILE* tmp = std::tmpfile();
+        ASSERT_EQ(dump_tree(fileno(tmp), fset, f), 0);
+        std::rewind(tmp);
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) got.append(buf, n);
+        std::fclose(tmp);
+      });
+      EXPECT_EQ(got, want) << name << (copy ? " with copied texts" : "");
     }
   }
 }

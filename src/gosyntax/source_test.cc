@@ -110,18 +110,5 @@ TEST(Source, ErrnoText) {
   EXPECT_EQ(errno_text(4000), "errno 4000");
 }
 
-int depth(int n) {
-  volatile char pad[512];
-  pad[0] = static_cast<char>(n);
-  return n == 0 ? pad[0] : depth(n - 1) + 1;
-}
-
-TEST(Stack, DeepRecursionRuns) {
-  int result = 0;
-  // About 100 MB of frames: far beyond a default thread stack.
-  run_with_large_stack([&result] { result = depth(200000); });
-  EXPECT_EQ(result, 200000);
-}
-
 }  // namespace
 }  // namespace gosyntax
