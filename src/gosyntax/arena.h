@@ -229,8 +229,10 @@ class Arena {
     size_t size = next_block_;
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     if (size < need) size = need;
-    // A mapped block is used up to its end: whole huge pages.
-    if (size >= kHugeFrom) size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    // A block of a quarter of a huge page or more is mapped on whole huge
+    // pages, and used up to its end: a tree fills its blocks, and one fault
+    // per huge page costs far less than one per small page.
+    if (size >= kHugePage / 4) size = (size + kHugePage - 1) & ~(kHugePage - 1);
     Block b{nullptr, size, 0};
     if (size >= kHugeFrom) b.data = static_cast<char*>(map_large(size, &b.mapped));
     if (b.data == nullptr) {

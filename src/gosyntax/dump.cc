@@ -6,27 +6,50 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "gosyntax/arena.h"
 #include "gosyntax/quote.h"
 
 namespace gosyntax {
 namespace {
+
+/// Copies n bytes, n at most 32, with a few moves of fixed size (which may
+/// overlap, but never read or write past the n bytes) instead of a call:
+/// most texts of the dump are that short.
+inline void copy_short(char* out, const char* s, size_t n) {
+  if (n >= 16) {
+    std::memcpy(out, s, 16);
+    std::memcpy(out + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(out, s, 8);
+    std::memcpy(out + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, s, 4);
+    std::memcpy(out + n - 4, s + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) out[i] = s[i];
+  }
+}
 
 /// A buffered writer to a file descriptor. The first failed write is kept
 /// and ends the writing: later output is dropped, so the file holds exactly
 /// the bytes written before the failure.
 class Out {
  public:
-  explicit Out(int fd) : fd_(fd), buf_(new char[kSize]), p_(buf_.get()), end_(p_ + kSize) {}
+  explicit Out(int fd) : fd_(fd), buf_(kSize), p_(buf_.data()), end_(p_ + kSize) {}
 
   void bytes(const char* s, size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n) [[unlikely]] {
+    if (n <= kShort && end_ - p_ >= static_cast<ptrdiff_t>(kShort)) [[likely]] {
+      copy_short(p_, s, n);
+      p_ += n;
+      return;
+    }
+    if (static_cast<size_t>(end_ - p_) < n) {
       flush();
       if (n > kSize) {
         write_all(s, n);
@@ -70,10 +93,11 @@ class Out {
 
  private:
   static constexpr size_t kSize = 256 << 10;
+  static constexpr size_t kShort = 32;
 
   void flush() {
-    write_all(buf_.get(), static_cast<size_t>(p_ - buf_.get()));
-    p_ = buf_.get();
+    write_all(buf_.data(), static_cast<size_t>(p_ - buf_.data()));
+    p_ = buf_.data();
   }
 
   void write_all(const char* s, size_t n) {
@@ -90,7 +114,7 @@ class Out {
   }
 
   int fd_;
-  std::unique_ptr<char[]> buf_;
+  LargeArray<char> buf_;  // its pages come in one call, not a fault each
   char* p_;
   char* end_;
   int err_ = 0;
@@ -98,22 +122,30 @@ class Out {
 
 /// The text that begins every line of the dump: the line number,
 /// right-aligned in six columns at least, and two blanks. It is counted up
-/// in place, a digit at a time.
+/// in place; its last digit is kept apart, so that nine lines in ten change
+/// only that (the text is read as a whole right after the change, which a
+/// store to one of its bytes would slow down).
 class LineNumber {
  public:
   LineNumber() {
     std::memset(text_, ' ', sizeof text_);
-    text_[kLast] = '0';
     first_ = kLast;
   }
 
-  std::string_view text() const {
+  void write(Out& out) const {
     size_t begin = first_ < kLast - 5 ? first_ : kLast - 5;
-    return {text_ + begin, sizeof text_ - begin};
+    out.bytes(text_ + begin, kLast - begin);
+    const char tail[3] = {last_, ' ', ' '};
+    out.bytes(tail, 3);
   }
 
   void next() {
-    size_t i = kLast;
+    if (last_ != '9') {
+      ++last_;
+      return;
+    }
+    last_ = '0';
+    size_t i = kLast - 1;
     while (text_[i] == '9') text_[i--] = '0';
     if (text_[i] == ' ') {
       text_[i] = '1';
@@ -124,16 +156,32 @@ class LineNumber {
   }
 
  private:
-  // Room for the 19 digits of any int64 line, and the two blanks.
-  static constexpr size_t kLast = 20;
-  char text_[kLast + 3];
-  size_t first_;
+  // The digits before the last, right-aligned in text_[0, kLast): room
+  // for the 19 digits of any int64 line.
+  static constexpr size_t kLast = 19;
+  char text_[kLast];
+  size_t first_;  // where the number begins in text_ (kLast: one digit)
+  char last_ = '0';
 };
 
 /// Whether s stands for itself between double quotes: printable ASCII
-/// without quotes or backslashes.
+/// without quotes or backslashes. Eight bytes at a time, for names and
+/// literals are most of the dump.
 bool plain(std::string_view s) {
-  for (unsigned char c : s) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char* p = s.data();
+  size_t n = s.size(), k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    uint64_t below = (w - kOnes * 0x20) & ~w;  // high bit set: a byte under 0x20
+    uint64_t above = (w + kOnes) | w;          // high bit set: 0x7f or more
+    uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+    uint64_t quote = (q - kOnes) & ~q, backslash = (b - kOnes) & ~b;
+    if ((below | above | quote | backslash) & kHigh) return false;
+  }
+  for (; k < n; ++k) {
+    unsigned char c = static_cast<unsigned char>(p[k]);
     if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
   }
   return true;
@@ -243,8 +291,13 @@ class Dumper {
   static constexpr uint32_t kFar = Node::kMarkLimit - 1;
 
   void begin_line() {
-    out_.bytes(line_number_.text());
-    for (int64_t i = 0; i < level_; ++i) out_.lit(".  ");
+    line_number_.write(out_);
+    static constexpr char kDots[] =
+        ".  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  ";
+    constexpr int64_t kLevels = (sizeof kDots - 1) / 3;
+    int64_t level = level_;
+    for (; level > kLevels; level -= kLevels) out_.lit(kDots);
+    out_.bytes(kDots, static_cast<size_t>(level) * 3);
   }
 
   void end_line() {
