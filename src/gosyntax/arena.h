@@ -51,8 +51,7 @@ inline void unmap_large(void* p, size_t mapped) {
 inline constexpr size_t kPrefaultFrom = size_t{64} << 10;
 
 /// Has the kernel provide the pages of [p, p + bytes) now, in one call: a
-/// buffer about to be filled then takes no page fault per page, each of
-/// which costs tens of microseconds on a virtual machine. Only the whole
+/// buffer about to be filled then takes no page fault per page. Only the whole
 /// pages inside the range are touched; on a kernel without the call,
 /// nothing happens.
 inline void prefault(const void* p, size_t bytes) {
