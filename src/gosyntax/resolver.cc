@@ -513,16 +513,9 @@ class Resolver {
         close_scope();
         return;
       }
-      case NodeKind::IfStmt: {
-        auto* s = static_cast<IfStmt*>(n);
-        open_scope(s->If);
-        walk(s->Init);
-        walk(s->Cond);
-        walk(s->Body);
-        walk(s->Else);
-        close_scope();
+      case NodeKind::IfStmt:
+        walk_if(static_cast<IfStmt*>(n));
         return;
-      }
       case NodeKind::CaseClause: {
         auto* c = static_cast<CaseClause*>(n);
         walk_list(c->List_);
@@ -550,16 +543,9 @@ class Resolver {
         if (s->Body != nullptr) walk_list(s->Body->List_);
         return;
       }
-      case NodeKind::ForStmt: {
-        auto* s = static_cast<ForStmt*>(n);
-        open_scope(s->For);
-        walk(s->Init);
-        walk(s->Cond);
-        walk(s->Post);
-        walk(s->Body);
-        close_scope();
+      case NodeKind::ForStmt:
+        walk_for(static_cast<ForStmt*>(n));
         return;
-      }
       case NodeKind::RangeStmt:
         walk_range(static_cast<RangeStmt*>(n));
         return;
@@ -567,6 +553,24 @@ class Resolver {
         walk_children(n);
         return;
     }
+  }
+
+  void walk_if(IfStmt* s) {
+    open_scope(s->If);
+    walk(s->Init);
+    walk(s->Cond);
+    walk(s->Body);
+    walk(s->Else);
+    close_scope();
+  }
+
+  void walk_for(ForStmt* s) {
+    open_scope(s->For);
+    walk(s->Init);
+    walk(s->Cond);
+    walk(s->Post);
+    walk(s->Body);
+    close_scope();
   }
 
   void walk_switch(SwitchStmt* s) {
