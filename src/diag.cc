@@ -3,14 +3,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
-
-namespace {
-std::atomic<void (*)()> fatal_wait{nullptr};
-}  // namespace
-
-void set_fatal_wait(void (*wait)()) { fatal_wait.store(wait); }
 
 void writeStderr(std::string_view text) {
   while (!text.empty()) {
@@ -28,7 +21,6 @@ iovec part(std::string_view s) { return {const_cast<char*>(s.data()), s.size()};
 
 void fatal_at(const char* file, int line, std::string_view msg) {
   // Nothing is allocated here: this also reports that memory ran out.
-  if (void (*wait)() = fatal_wait.load()) wait();
   std::string_view base = file;
   if (size_t slash = base.rfind('/'); slash != std::string_view::npos) base.remove_prefix(slash + 1);
   char number[16];

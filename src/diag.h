@@ -8,11 +8,6 @@
 /// process with exit status 1. Every failure after the command line goes here.
 [[noreturn]] void fatal_at(const char* file, int line, std::string_view msg);
 
-/// Makes every later diagnostic first call wait, which returns once the work
-/// running beside the failing thread is complete (the dump being written),
-/// so that the process ends with that work done. nullptr clears it.
-void set_fatal_wait(void (*wait)());
-
 /// Writes text to standard error in one write (continuing only after a
 /// partial write); a failed write is ignored.
 void writeStderr(std::string_view text);

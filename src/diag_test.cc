@@ -68,14 +68,4 @@ TEST(Fatal, MacroNamesTheReportingStatement) {
   EXPECT_EQ(e.status, 1);
 }
 
-TEST(Fatal, WaitsForRegisteredWorkBeforeTheDiagnostic) {
-  Exit e = runChild([] {
-    set_fatal_wait([] { writeStderr("work done\n"); });
-    FATAL("stop");
-  });
-  EXPECT_EQ(e.err.substr(0, 10), "work done\n");
-  EXPECT_NE(e.err.find(": stop\n"), std::string::npos);
-  EXPECT_EQ(e.status, 1);
-}
-
 }  // namespace

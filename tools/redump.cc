@@ -21,6 +21,7 @@
 #include "gosyntax/ast.h"
 #include "gosyntax/dump.h"
 #include "gosyntax/position.h"
+#include "gosyntax/quote.h"
 #include "gosyntax/resolver.h"
 #include "gosyntax/source.h"
 
@@ -66,68 +67,15 @@ struct Reader {
     return file->pos(line_starts[static_cast<size_t>(line - 1)] + col - 1);
   }
 
-  static int hexval(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-  }
-
-  static void put_utf8(std::string& o, uint32_t r) {
-    if (r < 0x80) {
-      o += static_cast<char>(r);
-    } else if (r < 0x800) {
-      o += static_cast<char>(0xC0 | (r >> 6));
-      o += static_cast<char>(0x80 | (r & 0x3F));
-    } else if (r < 0x10000) {
-      o += static_cast<char>(0xE0 | (r >> 12));
-      o += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (r & 0x3F));
-    } else {
-      o += static_cast<char>(0xF0 | (r >> 18));
-      o += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-      o += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (r & 0x3F));
-    }
-  }
-
+  /// The text of the quoted literal at the start of s; *used: its length.
   std::string_view unquote(std::string_view s, size_t* used = nullptr) {
-    if (s.empty() || s[0] != '"') die("expected a quoted text");
+    size_t end = 1;
+    while (end < s.size() && s[end] != '"') end += s[end] == '\\' ? 2 : 1;
     std::string o;
-    size_t i = 1;
-    while (i < s.size() && s[i] != '"') {
-      char c = s[i];
-      if (c != '\\') {
-        o += c;
-        ++i;
-        continue;
-      }
-      char e = s[i + 1];
-      i += 2;
-      switch (e) {
-        case 'a': o += '\a'; break;
-        case 'b': o += '\b'; break;
-        case 'f': o += '\f'; break;
-        case 'n': o += '\n'; break;
-        case 'r': o += '\r'; break;
-        case 't': o += '\t'; break;
-        case 'v': o += '\v'; break;
-        case 'x':
-          o += static_cast<char>(hexval(s[i]) * 16 + hexval(s[i + 1]));
-          i += 2;
-          break;
-        case 'u':
-        case 'U': {
-          int n = e == 'u' ? 4 : 8;
-          uint32_t r = 0;
-          for (int k = 0; k < n; ++k) r = r * 16 + static_cast<uint32_t>(hexval(s[i + k]));
-          i += static_cast<size_t>(n);
-          put_utf8(o, r);
-          break;
-        }
-        default: o += e; break;
-      }
+    if (s.empty() || s[0] != '"' || end >= s.size() || !gosyntax::unquote(s.substr(0, end + 1), &o)) {
+      die("expected a quoted text");
     }
-    if (used != nullptr) *used = i + 1;
+    if (used != nullptr) *used = end + 1;
     texts.push_back(std::move(o));
     return texts.back();
   }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "diag.h"
-#include "dump_task.h"
 #include "emitter/imports.h"
 #include "emitter/signature.h"
 #include "emitter/template.h"
@@ -188,8 +187,5 @@ void output() {
   remove_continuations(&text);
   std::string formatted, err;
   if (!gosyntax::format_source(text, &formatted, &err)) FATAL(err);
-  // The text is made while the dump may still be being written; the file,
-  // which may be /tmp/ast itself, is read and written once it is complete.
-  awaitDump();
   write_output(formatted);
 }

@@ -51,8 +51,7 @@ inline void unmap_large(void* p, size_t mapped) {
 inline constexpr size_t kPrefaultFrom = size_t{64} << 10;
 
 /// Has the kernel provide the pages of [p, p + bytes) now, in one call: a
-/// buffer about to be filled then takes no page fault per page, each of
-/// which costs tens of microseconds on a virtual machine. Only the whole
+/// buffer about to be filled then takes no page fault per page. Only the whole
 /// pages inside the range are touched; on a kernel without the call,
 /// nothing happens.
 inline void prefault(const void* p, size_t bytes) {
@@ -67,13 +66,9 @@ inline void prefault(const void* p, size_t bytes) {
 
 /// From this size on, buffers (of growing vectors, arrays, arena blocks) are
 /// mapped on huge pages of their own (rounded up to whole ones): each small
-/// page of a buffer costs a page fault on first touch, tens of microseconds
-/// on a virtual machine, and then a TLB entry. Smaller ones come from the
-/// heap, which the program puts on huge pages itself: packed together, they
-/// leave no huge page half used, and memory that one of them gives back
-/// serves the next without being faulted in again. The heap hands buffers
-/// this large to mappings of small pages itself.
-inline constexpr size_t kHugeFrom = size_t{32} << 20;
+/// page of a buffer costs a page fault on first touch, and then a TLB entry.
+/// Smaller ones come from the heap as it is.
+inline constexpr size_t kHugeFrom = kHugePage;
 
 /// An allocator for vectors that grow large: their buffers of kHugeFrom
 /// bytes or more come from map_large, smaller ones from malloc, populated
@@ -194,18 +189,6 @@ class Arena {
     grow(bytes);
   }
 
-  /// Takes over the blocks of other, whose objects then live as long as
-  /// this arena's; allocation goes on in whichever block has more room.
-  void absorb(Arena&& other) {
-    blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
-    if (other.end_ - other.cur_ > end_ - cur_) {
-      cur_ = other.cur_;
-      end_ = other.end_;
-    }
-    other.blocks_.clear();
-    other.cur_ = other.end_ = nullptr;
-  }
-
   void* alloc(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(align - 1);
     if (cur_ == nullptr || p + size > reinterpret_cast<uintptr_t>(end_)) {
@@ -245,8 +228,10 @@ class Arena {
     size_t size = next_block_;
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     if (size < need) size = need;
-    // A mapped block is used up to its end: whole huge pages.
-    if (size >= kHugeFrom) size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    // A block of a quarter of a huge page or more is mapped on whole huge
+    // pages, and used up to its end: a tree fills its blocks, and one fault
+    // per huge page costs far less than one per small page.
+    if (size >= kHugePage / 4) size = (size + kHugePage - 1) & ~(kHugePage - 1);
     Block b{nullptr, size, 0};
     if (size >= kHugeFrom) b.data = static_cast<char*>(map_large(size, &b.mapped));
     if (b.data == nullptr) {

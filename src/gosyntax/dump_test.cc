@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/tree_builder_test.h"
 #include "helpers.h"
 
 namespace gosyntax {
@@ -27,25 +28,7 @@ std::string dump_text(const FileSet& fset, const Node* root, int* rc = nullptr) 
   return out;
 }
 
-template <class T>
-List<T> make_list(Arena& a, std::initializer_list<Node*> items, bool nonnil = true) {
-  List<T> l;
-  l.len = static_cast<int32_t>(items.size());
-  l.data = a.array<Node*>(items.size());
-  int i = 0;
-  for (Node* n : items) l.data[i++] = n;
-  l.nonnil = nonnil;
-  return l;
-}
-
-Ident* ident(Arena& a, Pos p, std::string_view name) {
-  Ident* id = a.make<Ident>();
-  id->NamePos = p;
-  id->Name = name;
-  return id;
-}
-
-class DumpTest : public ::testing::Test {
+class DumpTest : public ::testing::Test, protected TreeBuilder {
  protected:
   DumpTest() {
     file_ = fset_.add_file("decl.go", 200);
@@ -57,12 +40,11 @@ class DumpTest : public ::testing::Test {
 
   FileSet fset_;
   SourceFile* file_;
-  Arena arena_;
 };
 
 TEST_F(DumpTest, RecordWithPositionAndText) {
-  Ident* id = ident(arena_, at(0), "x");
-  EXPECT_EQ(dump_text(fset_, id),
+  Ident* x = id("x", at(0));
+  EXPECT_EQ(dump_text(fset_, x),
             "     0  *ast.Ident {\n"
             "     1  .  NamePos: decl.go:1:1\n"
             "     2  .  Name: \"x\"\n"
@@ -72,30 +54,30 @@ TEST_F(DumpTest, RecordWithPositionAndText) {
 TEST_F(DumpTest, LevelsBackReferencesAndFilter) {
   // A file whose declared name is also in its unresolved list, an object
   // met twice, a nil list (absent), an empty list and a zero position.
-  File* f = arena_.make<File>();
+  File* f = a.make<File>();
   f->Package = at(0);
-  f->Name = ident(arena_, at(8), "p");
-  Ident* use = ident(arena_, at(12), "a\"b\\c\td\x7f");
-  Object* obj = arena_.make<Object>();
+  f->Name = id("p", at(8));
+  Ident* use = id("a\"b\\c\td\x7f", at(12));
+  Object* obj = a.make<Object>();
   obj->Kind = ObjKind::Var;
   obj->Name = "v";
   obj->Data = ObjData{true, 3};
   use->Obj = obj;
-  ReturnStmt* ret = arena_.make<ReturnStmt>();  // Results stays nil
-  ExprStmt* es = arena_.make<ExprStmt>();
+  ReturnStmt* ret = a.make<ReturnStmt>();  // Results stays nil
+  ExprStmt* es = a.make<ExprStmt>();
   es->X = use;
-  BlockStmt* body = arena_.make<BlockStmt>();
-  body->List_ = make_list<Stmt>(arena_, {es, ret});
-  FuncDecl* fd = arena_.make<FuncDecl>();
-  fd->Name = ident(arena_, at(21), "f");
+  BlockStmt* body = a.make<BlockStmt>();
+  body->List_ = list<Stmt>({es, ret});
+  FuncDecl* fd = a.make<FuncDecl>();
+  fd->Name = id("f", at(21));
   fd->Name->Obj = obj;
   fd->Body = body;
-  fd->Type = arena_.make<FuncType>();
-  fd->Type->Params = arena_.make<FieldList>();
+  fd->Type = a.make<FuncType>();
+  fd->Type->Params = a.make<FieldList>();
   fd->Type->Params->List_.nonnil = true;  // empty, not nil
-  f->Decls = make_list<Decl>(arena_, {fd});
-  f->Unresolved = make_list<Ident>(arena_, {use, nullptr});
-  Scope* sc = arena_.make<Scope>();
+  f->Decls = list<Decl>({fd});
+  f->Unresolved = list<Ident>({use, nullptr});
+  Scope* sc = a.make<Scope>();
   sc->Objects.nonnil = true;
   f->Scope_ = sc;
 
@@ -156,25 +138,25 @@ TEST_F(DumpTest, LevelsBackReferencesAndFilter) {
 TEST_F(DumpTest, ScalarsMapsAndLineDirectives) {
   // "//line other.go:7" (no column) takes effect at offset 20.
   file_->add_line_column_info(20, "other.go", 7, 0);
-  ChanType* ch = arena_.make<ChanType>();
+  ChanType* ch = a.make<ChanType>();
   ch->Begin = at(21);
   ch->Dir = SEND | RECV;
-  ch->Value = ident(arena_, at(12), "T");
-  CompositeLit* cl = arena_.make<CompositeLit>();
+  ch->Value = id("T", at(12));
+  CompositeLit* cl = a.make<CompositeLit>();
   cl->Type = ch;
   cl->Incomplete = true;
-  Object* o1 = arena_.make<Object>();
+  Object* o1 = a.make<Object>();
   o1->Kind = ObjKind::Con;
   o1->Name = "b";
-  Scope* sc = arena_.make<Scope>();
-  ObjectEntry* entries = arena_.array<ObjectEntry>(2);
+  Scope* sc = a.make<Scope>();
+  ObjectEntry* entries = a.array<ObjectEntry>(2);
   entries[0] = ObjectEntry{"a", o1};
   entries[1] = ObjectEntry{"b", o1};
   sc->Objects = ObjectMap{entries, 2, true};
-  BasicLit* lit = arena_.make<BasicLit>();
+  BasicLit* lit = a.make<BasicLit>();
   lit->Kind = Token::STRING;
   lit->Value = "\"\\n\"";
-  KeyValueExpr* kv = arena_.make<KeyValueExpr>();
+  KeyValueExpr* kv = a.make<KeyValueExpr>();
   kv->Key = lit;
   kv->Value = cl;
   EXPECT_EQ(dump_text(fset_, kv),
@@ -216,9 +198,9 @@ TEST_F(DumpTest, LargeDumpStreamsAndNumbersWiden) {
   // Over a million lines: the buffer is flushed many times and line numbers
   // outgrow their six columns.
   const int n = 260000;
-  Node** items = arena_.array<Node*>(n);
-  for (int i = 0; i < n; ++i) items[i] = ident(arena_, at(1), "identifier");
-  BlockStmt* b = arena_.make<BlockStmt>();
+  Node** items = a.array<Node*>(n);
+  for (int i = 0; i < n; ++i) items[i] = id("identifier", at(1));
+  BlockStmt* b = a.make<BlockStmt>();
   b->List_ = List<Stmt>{items, n, true};
   std::string out = dump_text(fset_, b);
   const size_t per = std::string("     0  .  .  0: *ast.Ident {\n").size();
@@ -235,18 +217,18 @@ TEST_F(DumpTest, MarksAreClearedForTheNextDump) {
   // second dump must print them in full again, exactly as the first.
   Arena other;
   const int n = 3000;
-  Node** items = arena_.array<Node*>(2 * n);
+  Node** items = a.array<Node*>(2 * n);
   for (int i = 0; i < n; ++i) {
-    Object* obj = (i % 3 == 0 ? arena_ : other).make<Object>();
+    Object* obj = (i % 3 == 0 ? a : other).make<Object>();
     obj->Kind = ObjKind::Var;
     obj->Name = "v";
     for (int k = 0; k < 2; ++k) {
-      Ident* id = ident(arena_, at(1), "v");
-      id->Obj = obj;
-      items[2 * i + k] = id;
+      Ident* v = id("v", at(1));
+      v->Obj = obj;
+      items[2 * i + k] = v;
     }
   }
-  BlockStmt* b = arena_.make<BlockStmt>();
+  BlockStmt* b = a.make<BlockStmt>();
   b->List_ = List<Stmt>{items, 2 * n, true};
   std::string first = dump_text(fset_, b);
   EXPECT_NE(first.find("Obj: *(obj @ "), std::string::npos);
@@ -256,20 +238,20 @@ TEST_F(DumpTest, MarksAreClearedForTheNextDump) {
 TEST_F(DumpTest, FailingWriteEndsSilently) {
   int fd = open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
-  Ident* id = ident(arena_, at(0), "x");
-  EXPECT_EQ(dump_tree(fd, fset_, id), ENOSPC);
+  Ident* x = id("x", at(0));
+  EXPECT_EQ(dump_tree(fd, fset_, x), ENOSPC);
   // A text of several buffers, met once a write has failed, is dropped a
   // buffer at a time like the rest, never copied whole into one.
   std::string name(size_t{3} << 20, 'a');
-  EXPECT_EQ(dump_tree(fd, fset_, ident(arena_, at(0), name)), ENOSPC);
+  EXPECT_EQ(dump_tree(fd, fset_, id(name, at(0))), ENOSPC);
   close(fd);
-  EXPECT_EQ(dump_tree(-1, fset_, id), EBADF);
+  EXPECT_EQ(dump_tree(-1, fset_, x), EBADF);
 }
 
 TEST_F(DumpTest, DeepNestingDumps) {
-  Node* x = ident(arena_, at(1), "x");
+  Node* x = id("x", at(1));
   for (int i = 0; i < 1000; ++i) {
-    ParenExpr* p = arena_.make<ParenExpr>();
+    ParenExpr* p = a.make<ParenExpr>();
     p->X = x;
     x = p;
   }

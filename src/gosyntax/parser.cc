@@ -4,17 +4,13 @@
 #include "gosyntax/parser.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "gosyntax/parser_internal.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/resolver.h"
-#include "gosyntax/stack.h"
-#include "gosyntax/text_pool.h"
 #include "gosyntax/unicode.h"
-#include "gosyntax/walk.h"
 
 namespace gosyntax {
 namespace parsing {
@@ -524,187 +520,22 @@ File* Parser::parse_file() {
   return file;
 }
 
-File* Parser::parse_rest() {
-  File* file = arena_.make<File>();
-  size_t m = mark();
-  while (tok_ != Token::EOF_) push(parse_decl(kDeclStart));
-  file->Decls = finish<Decl>(m);
-  copy_list(file->Comments, comments_);
-  file->func_lits = func_lits_;
-  return file;
-}
-
 }  // namespace parsing
-
-namespace {
-
-// A file of this many bytes or more is parsed in two parts at once.
-constexpr size_t kParseInTwoFrom = 256 << 10;
-
-/// Where src, of cut_from bytes or more, may be cut in two for parsing: the
-/// start of a line past its middle that begins a declaration, or its doc
-/// comment, after a blank line (no comment above it belongs to anything
-/// before it); 0 for none. A cut inside a comment, a string or a body leaves
-/// a part with errors, and the caller parses the file whole; so do line
-/// directives, which need the text before them.
-size_t find_cut(std::string_view src, size_t cut_from) {
-  if (src.size() < cut_from || src.size() < 4) return 0;
-  if (src.find("//line ") != std::string_view::npos || src.find("/*line ") != std::string_view::npos) return 0;
-  size_t limit = src.size() - src.size() / 8;
-  for (size_t i = src.find("\n\n", src.size() / 2); i != std::string_view::npos && i < limit;
-       i = src.find("\n\n", i + 1)) {
-    // Its doc comment, if any, then the keyword.
-    size_t j = i + 2;
-    while (j != std::string_view::npos && src.substr(j, 2) == "//") {
-      j = src.find('\n', j);
-      if (j != std::string_view::npos) ++j;
-    }
-    if (j == std::string_view::npos) break;
-    for (std::string_view keyword : {"func ", "type ", "var ", "const "}) {
-      if (src.substr(j, keyword.size()) == keyword) return i + 2;
-    }
-  }
-  return 0;
-}
-
-/// Gives the texts of a part that are views of src copies from a pool of
-/// the part's own, as the scanner does with CopyTexts, but once the part is
-/// parsed: walking the tree, the table slot of each lookup is fetched a few
-/// texts ahead, so that the cache misses of a large table overlap instead
-/// of following one another.
-void copy_texts(File* part, std::string_view src, Arena& arena) {
-  TextPool pool(arena);
-  struct Pending {
-    std::string_view* text;
-    uint32_t hash;
-  };
-  constexpr size_t kAhead = 16;
-  Pending ahead[kAhead];
-  size_t n = 0;
-  auto in_source = [src](std::string_view s) {
-    return !s.empty() && s.data() >= src.data() && s.data() < src.data() + src.size();
-  };
-  // A text reached twice (a comment) is copied the first time only.
-  auto finish = [&](const Pending& p) {
-    if (in_source(*p.text)) *p.text = pool.intern(*p.text, p.hash);
-  };
-  auto add = [&](std::string_view* text) {
-    if (!in_source(*text)) return;
-    uint32_t hash = TextPool::hash_of(*text);
-    pool.prefetch(hash);
-    Pending& p = ahead[n % kAhead];
-    if (n >= kAhead) finish(p);
-    p = Pending{text, hash};
-    ++n;
-  };
-  walk_with(part, [&](Node* node) {
-    if (node == nullptr) return true;
-    switch (node->kind) {
-      case NodeKind::Ident:
-        add(&static_cast<Ident*>(node)->Name);
-        break;
-      case NodeKind::BasicLit:
-        add(&static_cast<BasicLit*>(node)->Value);
-        break;
-      case NodeKind::Comment:
-        add(&static_cast<Comment*>(node)->Text);
-        break;
-      default:
-        break;
-    }
-    return true;
-  });
-  // Every comment, also those that are no node's doc or line comment.
-  for (int32_t i = 0; i < part->Comments.len; ++i) {
-    const CommentGroup* g = part->Comments[i];
-    for (int32_t j = 0; j < g->List_.len; ++j) add(&g->List_[j]->Text);
-  }
-  for (size_t k = n > kAhead ? n - kAhead : 0; k < n; ++k) finish(ahead[k % kAhead]);
-}
-
-/// Parses src in two parts, cut at cut, the second on a thread of its own.
-/// Null when the parts do not make up the file: a part has errors or stops
-/// early, or the cut is not between declarations.
-File* parse_in_two(SourceFile* sf, std::string_view src, size_t cut, unsigned mode, Arena& arena) {
-  Arena head_arena, rest_arena;
-  head_arena.reserve(cut * 4);
-  rest_arena.reserve((src.size() - cut) * 4);
-  // Positions in the second part are those of the whole file; its lines are
-  // counted from the cut.
-  SourceFile rest_sf(sf->name(), sf->base() + static_cast<Pos>(cut), static_cast<int64_t>(src.size() - cut));
-  ErrorList head_errors, rest_errors;
-  File* head = nullptr;
-  File* rest = nullptr;
-  std::exception_ptr rest_failure;
-  // Texts are copied after parsing, and only from parts that parsed.
-  const unsigned part_mode = mode & ~unsigned{CopyTexts};
-  auto copy = [&](File* part, const ErrorList& errors, Arena& part_arena) {
-    if (part != nullptr && errors.empty() && (mode & CopyTexts) != 0) copy_texts(part, src, part_arena);
-  };
-  {
-    LargeStackTask task;
-    task.start([&] {
-      try {
-        parsing::Parser p(&rest_sf, src.substr(cut), part_mode, rest_arena, rest_errors);
-        rest = p.parse_rest();
-        copy(rest, rest_errors, rest_arena);
-      } catch (const parsing::Bailout&) {
-        rest = nullptr;
-      } catch (...) {
-        rest_failure = std::current_exception();
-      }
-    });
-    try {
-      parsing::Parser p(sf, src.substr(0, cut), part_mode, head_arena, head_errors);
-      head = p.parse_file();
-      copy(head, head_errors, head_arena);
-    } catch (const parsing::Bailout&) {
-      head = nullptr;
-    }
-  }
-  if (rest_failure) std::rethrow_exception(rest_failure);
-  if (head == nullptr || rest == nullptr || !head_errors.empty() || !rest_errors.empty()) return nullptr;
-  auto join = [&arena](auto& a, const auto& b) {
-    if (b.len == 0) return;
-    auto* data = arena.array<Node*>(static_cast<size_t>(a.len) + static_cast<size_t>(b.len));
-    std::copy(a.data, a.data + a.len, data);
-    std::copy(b.data, b.data + b.len, data + a.len);
-    a.data = data;
-    a.len += b.len;
-  };
-  join(head->Decls, rest->Decls);
-  join(head->Comments, rest->Comments);
-  head->func_lits = head->func_lits || rest->func_lits;
-  sf->add_lines_of(rest_sf, static_cast<int64_t>(cut));
-  arena.absorb(std::move(head_arena));
-  arena.absorb(std::move(rest_arena));
-  return head;
-}
-
-}  // namespace
 
 File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
                  Arena& arena, ErrorList& errors) {
-  return parse_file_cut(fset, filename, src, mode, arena, errors, kParseInTwoFrom);
-}
-
-File* parse_file_cut(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
-                     Arena& arena, ErrorList& errors, size_t cut_from) {
   if (!fset.has_room(static_cast<int64_t>(src.size()))) {
     errors.add(Position{filename, 0, 1, 1}, "file too large: positions cover 2 GiB of source");
     return nullptr;
   }
   SourceFile* sf = fset.add_file(filename, static_cast<int64_t>(src.size()));
+  arena.reserve(src.size() * 4);  // a tree takes about four times its source
   File* file = nullptr;
-  if (size_t cut = find_cut(src, cut_from); cut > 0) file = parse_in_two(sf, src, cut, mode, arena);
-  if (file == nullptr) {
-    arena.reserve(src.size() * 4);  // a tree takes about four times its source
-    try {
-      parsing::Parser p(sf, src, mode, arena, errors);
-      file = p.parse_file();
-    } catch (const parsing::Bailout&) {
-      file = nullptr;
-    }
+  try {
+    parsing::Parser p(sf, src, mode, arena, errors);
+    file = p.parse_file();
+  } catch (const parsing::Bailout&) {
+    file = nullptr;
   }
   errors.sort();
   if (!(mode & SkipObjectResolution)) file = resolve_parsed(fset, file, arena, errors);

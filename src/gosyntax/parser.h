@@ -28,12 +28,6 @@ enum ParseMode : unsigned {
 File* parse_file(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
                  Arena& arena, ErrorList& errors);
 
-/// As parse_file; a file of cut_from bytes or more is parsed in two parts
-/// at once when it can be cut between declarations (for tests of the
-/// cutting; parse_file uses 256 KiB).
-File* parse_file_cut(FileSet& fset, std::string_view filename, std::string_view src, unsigned mode,
-                     Arena& arena, ErrorList& errors, size_t cut_from);
-
 /// Resolves a file that parse_file parsed with SkipObjectResolution, as
 /// parse_file would have done it: a failure is added to errors (sorted
 /// again) and yields null. Lets the caller release the source in between.

@@ -52,9 +52,6 @@ class Parser {
   }
 
   File* parse_file();
-  /// The declarations of a text that holds nothing else: the second part of
-  /// a file parsed in two (imports, which belong to the first, are errors).
-  File* parse_rest();
 
  private:
   // ---- Tokens, comments and errors ----

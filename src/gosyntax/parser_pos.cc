@@ -101,28 +101,11 @@ Pos node_pos(const Node* n) {
   }
 }
 
-Pos node_end(const Node* n) {
-  if (n == nullptr) return NoPos;
+namespace {
+
+// The end of an expression or a type.
+Pos expr_end(const Node* n) {
   switch (n->kind) {
-    case NodeKind::Comment: {
-      auto* c = as<Comment>(n);
-      return c->Slash + static_cast<Pos>(c->Text.size());
-    }
-    case NodeKind::CommentGroup: {
-      auto* g = as<CommentGroup>(n);
-      return g->List_.len > 0 ? node_end(g->List_.data[g->List_.len - 1]) : NoPos;
-    }
-    case NodeKind::Field: {
-      auto* f = as<Field>(n);
-      if (f->Tag != nullptr) return node_end(f->Tag);
-      if (f->Type != nullptr) return node_end(f->Type);
-      return f->Names.len > 0 ? node_end(f->Names.data[f->Names.len - 1]) : NoPos;
-    }
-    case NodeKind::FieldList: {
-      auto* f = as<FieldList>(n);
-      if (f->Closing != NoPos) return f->Closing + 1;
-      return f->List_.len > 0 ? node_end(f->List_.data[f->List_.len - 1]) : NoPos;
-    }
     case NodeKind::BadExpr: return as<BadExpr>(n)->To;
     case NodeKind::Ident: {
       auto* i = as<Ident>(n);
@@ -158,6 +141,13 @@ Pos node_end(const Node* n) {
     case NodeKind::InterfaceType: return node_end(as<InterfaceType>(n)->Methods);
     case NodeKind::MapType: return node_end(as<MapType>(n)->Value);
     case NodeKind::ChanType: return node_end(as<ChanType>(n)->Value);
+    default: return NoPos;
+  }
+}
+
+// The end of a statement.
+Pos stmt_end(const Node* n) {
+  switch (n->kind) {
     case NodeKind::BadStmt: return as<BadStmt>(n)->To;
     case NodeKind::DeclStmt: return node_end(as<DeclStmt>(n)->Decl_);
     case NodeKind::EmptyStmt: {
@@ -206,6 +196,32 @@ Pos node_end(const Node* n) {
     case NodeKind::SelectStmt: return node_end(as<SelectStmt>(n)->Body);
     case NodeKind::ForStmt: return node_end(as<ForStmt>(n)->Body);
     case NodeKind::RangeStmt: return node_end(as<RangeStmt>(n)->Body);
+    default: return NoPos;
+  }
+}
+
+// The end of a comment, a field, a specification, a declaration or a file.
+Pos other_end(const Node* n) {
+  switch (n->kind) {
+    case NodeKind::Comment: {
+      auto* c = as<Comment>(n);
+      return c->Slash + static_cast<Pos>(c->Text.size());
+    }
+    case NodeKind::CommentGroup: {
+      auto* g = as<CommentGroup>(n);
+      return g->List_.len > 0 ? node_end(g->List_.data[g->List_.len - 1]) : NoPos;
+    }
+    case NodeKind::Field: {
+      auto* f = as<Field>(n);
+      if (f->Tag != nullptr) return node_end(f->Tag);
+      if (f->Type != nullptr) return node_end(f->Type);
+      return f->Names.len > 0 ? node_end(f->Names.data[f->Names.len - 1]) : NoPos;
+    }
+    case NodeKind::FieldList: {
+      auto* f = as<FieldList>(n);
+      if (f->Closing != NoPos) return f->Closing + 1;
+      return f->List_.len > 0 ? node_end(f->List_.data[f->List_.len - 1]) : NoPos;
+    }
     case NodeKind::ImportSpec: {
       auto* s = as<ImportSpec>(n);
       return s->EndPos != NoPos ? s->EndPos : node_end(s->Path);
@@ -234,6 +250,15 @@ Pos node_end(const Node* n) {
     }
     default: return NoPos;
   }
+}
+
+}  // namespace
+
+Pos node_end(const Node* n) {
+  if (n == nullptr) return NoPos;
+  if (n->kind >= NodeKind::BadExpr && n->kind <= NodeKind::ChanType) return expr_end(n);
+  if (n->kind >= NodeKind::BadStmt && n->kind <= NodeKind::RangeStmt) return stmt_end(n);
+  return other_end(n);
 }
 
 }  // namespace gosyntax

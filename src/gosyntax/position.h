@@ -44,10 +44,6 @@ class SourceFile {
   void add_line(int64_t offset) {
     if ((lines_.empty() || lines_.back() < offset) && offset < size_) lines_.push_back(static_cast<int32_t>(offset));
   }
-  /// Records the line starts of part, a file of the text from offset at on.
-  void add_lines_of(const SourceFile& part, int64_t at) {
-    for (int32_t line : part.lines_) add_line(line + at);
-  }
   /// Records that the text from offset on belongs to filename at line:column
   /// (column 0: no column information).
   void add_line_column_info(int64_t offset, std::string_view filename, int line, int column);

@@ -406,6 +406,10 @@ class Resolver {
 
   void walk(Node* n) {
     if (n == nullptr) return;
+    if (n->kind >= NodeKind::BadStmt && n->kind <= NodeKind::RangeStmt) {
+      walk_stmt(n);
+      return;
+    }
     switch (n->kind) {
       case NodeKind::Ident:
         resolve(static_cast<Ident*>(n), true);
@@ -435,27 +439,9 @@ class Resolver {
         close_scope();
         return;
       }
-      case NodeKind::CompositeLit: {
-        auto* c = static_cast<CompositeLit*>(n);
-        walk(c->Type);
-        for (int32_t i = 0; i < c->Elts.len; ++i) {
-          Node* e = c->Elts.data[i];
-          if (e != nullptr && e->kind == NodeKind::KeyValueExpr) {
-            auto* kv = static_cast<KeyValueExpr*>(e);
-            // Keys may name struct fields: resolved when a scope knows the
-            // name, but never collected as unresolved.
-            if (kv->Key != nullptr && kv->Key->kind == NodeKind::Ident) {
-              resolve(static_cast<Ident*>(kv->Key), false);
-            } else {
-              walk(kv->Key);
-            }
-            walk(kv->Value);
-          } else {
-            walk(e);
-          }
-        }
+      case NodeKind::CompositeLit:
+        walk_composite_lit(static_cast<CompositeLit*>(n));
         return;
-      }
       case NodeKind::InterfaceType: {
         auto* t = static_cast<InterfaceType*>(n);
         open_scope(t->Interface);
@@ -463,6 +449,40 @@ class Resolver {
         close_scope();
         return;
       }
+      case NodeKind::GenDecl:
+        walk_gen_decl(static_cast<GenDecl*>(n));
+        return;
+      case NodeKind::FuncDecl:
+        walk_func_decl(static_cast<FuncDecl*>(n));
+        return;
+      default:
+        walk_children(n);
+        return;
+    }
+  }
+
+  void walk_composite_lit(CompositeLit* c) {
+    walk(c->Type);
+    for (int32_t i = 0; i < c->Elts.len; ++i) {
+      Node* e = c->Elts.data[i];
+      if (e != nullptr && e->kind == NodeKind::KeyValueExpr) {
+        auto* kv = static_cast<KeyValueExpr*>(e);
+        // Keys may name struct fields: resolved when a scope knows the
+        // name, but never collected as unresolved.
+        if (kv->Key != nullptr && kv->Key->kind == NodeKind::Ident) {
+          resolve(static_cast<Ident*>(kv->Key), false);
+        } else {
+          walk(kv->Key);
+        }
+        walk(kv->Value);
+      } else {
+        walk(e);
+      }
+    }
+  }
+
+  void walk_stmt(Node* n) {
+    switch (n->kind) {
       case NodeKind::LabeledStmt: {
         auto* l = static_cast<LabeledStmt*>(n);
         declare(l, ObjData{}, Into::Labels, ObjKind::Lbl, l->Label);
@@ -493,16 +513,9 @@ class Resolver {
         close_scope();
         return;
       }
-      case NodeKind::IfStmt: {
-        auto* s = static_cast<IfStmt*>(n);
-        open_scope(s->If);
-        walk(s->Init);
-        walk(s->Cond);
-        walk(s->Body);
-        walk(s->Else);
-        close_scope();
+      case NodeKind::IfStmt:
+        walk_if(static_cast<IfStmt*>(n));
         return;
-      }
       case NodeKind::CaseClause: {
         auto* c = static_cast<CaseClause*>(n);
         walk_list(c->List_);
@@ -511,33 +524,12 @@ class Resolver {
         close_scope();
         return;
       }
-      case NodeKind::SwitchStmt: {
-        auto* s = static_cast<SwitchStmt*>(n);
-        open_scope(s->Switch);
-        walk(s->Init);
-        // With an init statement the tag gets a scope of its own, kept open
-        // over the body.
-        bool extra = s->Tag != nullptr && s->Init != nullptr;
-        if (extra) open_scope(node_pos(s->Tag));
-        walk(s->Tag);
-        if (s->Body != nullptr) walk_list(s->Body->List_);
-        if (extra) close_scope();
-        close_scope();
+      case NodeKind::SwitchStmt:
+        walk_switch(static_cast<SwitchStmt*>(n));
         return;
-      }
-      case NodeKind::TypeSwitchStmt: {
-        auto* s = static_cast<TypeSwitchStmt*>(n);
-        if (s->Init != nullptr) {
-          open_scope(s->Switch);
-          walk(s->Init);
-        }
-        open_scope(node_pos(s->Assign));
-        walk(s->Assign);
-        if (s->Body != nullptr) walk_list(s->Body->List_);
-        close_scope();
-        if (s->Init != nullptr) close_scope();
+      case NodeKind::TypeSwitchStmt:
+        walk_type_switch(static_cast<TypeSwitchStmt*>(n));
         return;
-      }
       case NodeKind::CommClause: {
         auto* c = static_cast<CommClause*>(n);
         open_scope(c->Case);
@@ -551,29 +543,59 @@ class Resolver {
         if (s->Body != nullptr) walk_list(s->Body->List_);
         return;
       }
-      case NodeKind::ForStmt: {
-        auto* s = static_cast<ForStmt*>(n);
-        open_scope(s->For);
-        walk(s->Init);
-        walk(s->Cond);
-        walk(s->Post);
-        walk(s->Body);
-        close_scope();
+      case NodeKind::ForStmt:
+        walk_for(static_cast<ForStmt*>(n));
         return;
-      }
       case NodeKind::RangeStmt:
         walk_range(static_cast<RangeStmt*>(n));
-        return;
-      case NodeKind::GenDecl:
-        walk_gen_decl(static_cast<GenDecl*>(n));
-        return;
-      case NodeKind::FuncDecl:
-        walk_func_decl(static_cast<FuncDecl*>(n));
         return;
       default:
         walk_children(n);
         return;
     }
+  }
+
+  void walk_if(IfStmt* s) {
+    open_scope(s->If);
+    walk(s->Init);
+    walk(s->Cond);
+    walk(s->Body);
+    walk(s->Else);
+    close_scope();
+  }
+
+  void walk_for(ForStmt* s) {
+    open_scope(s->For);
+    walk(s->Init);
+    walk(s->Cond);
+    walk(s->Post);
+    walk(s->Body);
+    close_scope();
+  }
+
+  void walk_switch(SwitchStmt* s) {
+    open_scope(s->Switch);
+    walk(s->Init);
+    // With an init statement the tag gets a scope of its own, kept open
+    // over the body.
+    bool extra = s->Tag != nullptr && s->Init != nullptr;
+    if (extra) open_scope(node_pos(s->Tag));
+    walk(s->Tag);
+    if (s->Body != nullptr) walk_list(s->Body->List_);
+    if (extra) close_scope();
+    close_scope();
+  }
+
+  void walk_type_switch(TypeSwitchStmt* s) {
+    if (s->Init != nullptr) {
+      open_scope(s->Switch);
+      walk(s->Init);
+    }
+    open_scope(node_pos(s->Assign));
+    walk(s->Assign);
+    if (s->Body != nullptr) walk_list(s->Body->List_);
+    close_scope();
+    if (s->Init != nullptr) close_scope();
   }
 
   void walk_range(RangeStmt* s) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gosyntax/arena.h"
+#include "gosyntax/tree_builder_test.h"
 
 #if __has_include("gosyntax/parser.h")
 #include <unistd.h>
@@ -24,47 +25,7 @@
 namespace gosyntax {
 namespace {
 
-/// Small trees built by hand, for behaviour that must not wait for a parser.
-class Build {
- public:
-  Ident* id(std::string_view name, Pos p = 1) {
-    Ident* i = a.make<Ident>();
-    i->Name = name;
-    i->NamePos = p;
-    return i;
-  }
-  template <class T>
-  List<T> list(std::initializer_list<Node*> items) {
-    List<T> l;
-    l.len = static_cast<int32_t>(items.size());
-    l.data = a.array<Node*>(items.size());
-    int k = 0;
-    for (Node* n : items) l.data[k++] = n;
-    l.nonnil = true;
-    return l;
-  }
-  FuncDecl* func(Ident* name, std::initializer_list<Node*> body) {
-    FuncDecl* f = a.make<FuncDecl>();
-    f->Name = name;
-    f->Type = a.make<FuncType>();
-    f->Type->Func = 1;
-    f->Body = a.make<BlockStmt>();
-    f->Body->List_ = list<Stmt>(body);
-    return f;
-  }
-  ExprStmt* use(Node* x) {
-    ExprStmt* s = a.make<ExprStmt>();
-    s->X = x;
-    return s;
-  }
-  File* file(std::initializer_list<Node*> decls) {
-    File* f = a.make<File>();
-    f->Name = id("p");
-    f->Decls = list<Decl>(decls);
-    return f;
-  }
-  Arena a;
-};
+using Build = TreeBuilder;
 
 TEST(Resolve, PackageScopeForwardReferencesAndUnresolved) {
   Build b;
@@ -239,40 +200,32 @@ TEST(ResolveFixtures, DumpsMatchReference) {
     std::string src = helpers::slurp(dir + go).value();
     std::string want = helpers::slurp(dir + name + ".dump").value();
     // Also parsed with copies of the texts and resolved after the source
-    // is gone (overwritten here, so that any view into it would show), or
-    // parsed in two parts where it can be cut, and written by two threads in
-    // pieces of one declaration or of a few.
-    for (int piece_lines : {0, 1, 40}) {
-      for (bool copy : {false, true}) {
-        const size_t cut_from = piece_lines == 1 ? 0 : src.size() + 1;
-        std::string got;
-        std::string text = src;
-        run_with_large_stack([&] {
-          FileSet fset;
-          Arena arena;
-          ErrorList errors;
-          File* f;
-          if (copy) {
-            f = parse_file_cut(fset, go, text, SkipObjectResolution | CopyTexts, arena, errors, cut_from);
-            text.assign(text.size(), '#');
-            f = resolve_parsed(fset, f, arena, errors);
-          } else {
-            f = parse_file_cut(fset, go, text, 0, arena, errors, cut_from);
-          }
-          ASSERT_TRUE(errors.empty()) << errors.text();
-          FILE* tmp = std::tmpfile();
-          ASSERT_EQ(piece_lines == 0 ? dump_tree(fileno(tmp), fset, f)
-                                     : dump_tree_in_pieces(fileno(tmp), fset, f, piece_lines),
-                    0);
-          std::rewind(tmp);
-          char buf[65536];
-          size_t n;
-          while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) got.append(buf, n);
-          std::fclose(tmp);
-        });
-        EXPECT_EQ(got, want) << name << (copy ? " with copied texts" : "") << ", pieces of " << piece_lines
-                             << (cut_from == 0 ? ", parsed in two" : "");
-      }
+    // is gone (overwritten here, so that any view into it would show).
+    for (bool copy : {false, true}) {
+      std::string got;
+      std::string text = src;
+      run_with_large_stack([&] {
+        FileSet fset;
+        Arena arena;
+        ErrorList errors;
+        File* f;
+        if (copy) {
+          f = parse_file(fset, go, text, SkipObjectResolution | CopyTexts, arena, errors);
+          text.assign(text.size(), '#');
+          f = resolve_parsed(fset, f, arena, errors);
+        } else {
+          f = parse_file(fset, go, text, 0, arena, errors);
+        }
+        ASSERT_TRUE(errors.empty()) << errors.text();
+        FILE* tmp = std::tmpfile();
+        ASSERT_EQ(dump_tree(fileno(tmp), fset, f), 0);
+        std::rewind(tmp);
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) got.append(buf, n);
+        std::fclose(tmp);
+      });
+      EXPECT_EQ(got, want) << name << (copy ? " with copied texts" : "");
     }
   }
 }

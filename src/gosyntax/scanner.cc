@@ -708,196 +708,174 @@ Token Scanner::switch4(Token t0, Token t1, int32_t ch2, Token t2, Token t3) {
   return t0;
 }
 
+// An identifier or a keyword. An identifier, and the keywords that may end
+// a statement, end it at a newline.
+Token Scanner::scan_word(std::string_view* lit, bool* insert_semi) {
+  *lit = scan_identifier();
+  if (lit->size() == 1) {
+    *insert_semi = true;
+    return Token::IDENT;
+  }
+  Token tok = lookup(*lit);
+  switch (tok) {
+    case Token::IDENT:
+    case Token::BREAK:
+    case Token::CONTINUE:
+    case Token::FALLTHROUGH:
+    case Token::RETURN:
+      *insert_semi = true;
+      break;
+    default:
+      break;
+  }
+  return tok;
+}
+
+// The operator or delimiter that begins with ch (already consumed), or
+// ILLEGAL for a character that begins no token; the closing ones end a
+// statement at a newline.
+Token Scanner::scan_operator(int32_t ch, Pos pos, std::string_view* lit, bool* insert_semi) {
+  switch (ch) {
+    case ':':
+      return switch2(Token::COLON, Token::DEFINE);
+    case '.':
+      // Fractions starting with '.' are numbers.
+      if (ch_ == '.' && peek() == '.') {
+        next();
+        next();
+        return Token::ELLIPSIS;
+      }
+      return Token::PERIOD;
+    case ',':
+      return Token::COMMA;
+    case ';':
+      *lit = ";";
+      return Token::SEMICOLON;
+    case '(':
+      return Token::LPAREN;
+    case ')':
+      *insert_semi = true;
+      return Token::RPAREN;
+    case '[':
+      return Token::LBRACK;
+    case ']':
+      *insert_semi = true;
+      return Token::RBRACK;
+    case '{':
+      return Token::LBRACE;
+    case '}':
+      *insert_semi = true;
+      return Token::RBRACE;
+    case '+': {
+      Token tok = switch3(Token::ADD, Token::ADD_ASSIGN, '+', Token::INC);
+      *insert_semi = tok == Token::INC;
+      return tok;
+    }
+    case '-': {
+      Token tok = switch3(Token::SUB, Token::SUB_ASSIGN, '-', Token::DEC);
+      *insert_semi = tok == Token::DEC;
+      return tok;
+    }
+    case '*':
+      return switch2(Token::MUL, Token::MUL_ASSIGN);
+    case '/':
+      return switch2(Token::QUO, Token::QUO_ASSIGN);
+    case '%':
+      return switch2(Token::REM, Token::REM_ASSIGN);
+    case '^':
+      return switch2(Token::XOR, Token::XOR_ASSIGN);
+    case '<':
+      if (ch_ == '-') {
+        next();
+        return Token::ARROW;
+      }
+      return switch4(Token::LSS, Token::LEQ, '<', Token::SHL, Token::SHL_ASSIGN);
+    case '>':
+      return switch4(Token::GTR, Token::GEQ, '>', Token::SHR, Token::SHR_ASSIGN);
+    case '=':
+      return switch2(Token::ASSIGN, Token::EQL);
+    case '!':
+      return switch2(Token::NOT, Token::NEQ);
+    case '&':
+      if (ch_ == '^') {
+        next();
+        return switch2(Token::AND_NOT, Token::AND_NOT_ASSIGN);
+      }
+      return switch3(Token::AND, Token::AND_ASSIGN, '&', Token::LAND);
+    case '|':
+      return switch3(Token::OR, Token::OR_ASSIGN, '|', Token::LOR);
+    case '~':
+      return Token::TILDE;
+    default:
+      break;
+  }
+  int64_t start = file_->offset(pos);
+  // next() already reported a misplaced byte order mark.
+  if (ch != kBOM) error(start, "illegal character " + format_U(ch));
+  *insert_semi = insert_semi_;  // keep the pending newline state
+  if (ch == 0xFFFD && offset_ - start == 1) {
+    *lit = "\xEF\xBF\xBD";  // an invalid byte reads as U+FFFD
+  } else {
+    *lit = src_.substr(static_cast<size_t>(start), static_cast<size_t>(offset_ - start));
+  }
+  return Token::ILLEGAL;
+}
+
 Token Scanner::scan(Pos* pos_out, std::string_view* lit_out) {
   std::string_view lit;
   Token tok;
   Pos pos;
-scan_again:
-  skip_whitespace();
-  pos = file_->pos(offset_);
-  lit = {};
   bool insert_semi = false;
-  int32_t ch = ch_;
-  if (is_letter_ch(ch)) {
-    lit = scan_identifier();
-    if (lit.size() > 1) {
-      tok = lookup(lit);
-      switch (tok) {
-        case Token::IDENT:
-        case Token::BREAK:
-        case Token::CONTINUE:
-        case Token::FALLTHROUGH:
-        case Token::RETURN:
-          insert_semi = true;
-          break;
-        default:
-          break;
-      }
-    } else {
+  // The SEMICOLON that a newline, or the end of the file, stands for.
+  auto newline = [&] {
+    insert_semi_ = false;
+    *pos_out = pos;
+    *lit_out = "\n";
+    return Token::SEMICOLON;
+  };
+  for (;;) {
+    skip_whitespace();
+    pos = file_->pos(offset_);
+    lit = {};
+    int32_t ch = ch_;
+    if (is_letter_ch(ch)) {
+      tok = scan_word(&lit, &insert_semi);
+      break;
+    }
+    if (is_decimal(ch) || (ch == '.' && is_decimal(peek()))) {
       insert_semi = true;
-      tok = Token::IDENT;
+      tok = scan_number(&lit);
+      break;
     }
-  } else if (is_decimal(ch) || (ch == '.' && is_decimal(peek()))) {
-    insert_semi = true;
-    tok = scan_number(&lit);
-  } else {
     next();  // always make progress
-    switch (ch) {
-      case kEOF:
-        if (insert_semi_) {
-          insert_semi_ = false;  // the end of the file ends the line
-          *pos_out = pos;
-          *lit_out = "\n";
-          return Token::SEMICOLON;
-        }
-        tok = Token::EOF_;
-        break;
-      case '\n':
-        // Only reached when insert_semi_ stopped skip_whitespace here.
-        insert_semi_ = false;
-        *pos_out = pos;
-        *lit_out = "\n";
-        return Token::SEMICOLON;
-      case '"':
-        insert_semi = true;
-        tok = Token::STRING;
-        lit = scan_string();
-        break;
-      case '\'':
-        insert_semi = true;
-        tok = Token::CHAR;
-        lit = scan_rune();
-        break;
-      case '`':
-        insert_semi = true;
-        tok = Token::STRING;
-        lit = scan_raw_string();
-        break;
-      case ':':
-        tok = switch2(Token::COLON, Token::DEFINE);
-        break;
-      case '.':
-        // Fractions starting with '.' were handled above.
-        tok = Token::PERIOD;
-        if (ch_ == '.' && peek() == '.') {
-          next();
-          next();
-          tok = Token::ELLIPSIS;
-        }
-        break;
-      case ',':
-        tok = Token::COMMA;
-        break;
-      case ';':
-        tok = Token::SEMICOLON;
-        lit = ";";
-        break;
-      case '(':
-        tok = Token::LPAREN;
-        break;
-      case ')':
-        insert_semi = true;
-        tok = Token::RPAREN;
-        break;
-      case '[':
-        tok = Token::LBRACK;
-        break;
-      case ']':
-        insert_semi = true;
-        tok = Token::RBRACK;
-        break;
-      case '{':
-        tok = Token::LBRACE;
-        break;
-      case '}':
-        insert_semi = true;
-        tok = Token::RBRACE;
-        break;
-      case '+':
-        tok = switch3(Token::ADD, Token::ADD_ASSIGN, '+', Token::INC);
-        if (tok == Token::INC) insert_semi = true;
-        break;
-      case '-':
-        tok = switch3(Token::SUB, Token::SUB_ASSIGN, '-', Token::DEC);
-        if (tok == Token::DEC) insert_semi = true;
-        break;
-      case '*':
-        tok = switch2(Token::MUL, Token::MUL_ASSIGN);
-        break;
-      case '/':
-        if (ch_ == '/' || ch_ == '*') {
-          if (insert_semi_ && find_line_end()) {
-            // Rewind to the comment: the newline comes first.
-            ch_ = '/';
-            offset_ = file_->offset(pos);
-            rd_offset_ = offset_ + 1;
-            insert_semi_ = false;
-            *pos_out = pos;
-            *lit_out = "\n";
-            return Token::SEMICOLON;
-          }
-          std::string_view comment = scan_comment();
-          if ((mode_ & ScanComments) == 0) {
-            insert_semi_ = false;
-            goto scan_again;
-          }
-          tok = Token::COMMENT;
-          lit = comment;
-        } else {
-          tok = switch2(Token::QUO, Token::QUO_ASSIGN);
-        }
-        break;
-      case '%':
-        tok = switch2(Token::REM, Token::REM_ASSIGN);
-        break;
-      case '^':
-        tok = switch2(Token::XOR, Token::XOR_ASSIGN);
-        break;
-      case '<':
-        if (ch_ == '-') {
-          next();
-          tok = Token::ARROW;
-        } else {
-          tok = switch4(Token::LSS, Token::LEQ, '<', Token::SHL, Token::SHL_ASSIGN);
-        }
-        break;
-      case '>':
-        tok = switch4(Token::GTR, Token::GEQ, '>', Token::SHR, Token::SHR_ASSIGN);
-        break;
-      case '=':
-        tok = switch2(Token::ASSIGN, Token::EQL);
-        break;
-      case '!':
-        tok = switch2(Token::NOT, Token::NEQ);
-        break;
-      case '&':
-        if (ch_ == '^') {
-          next();
-          tok = switch2(Token::AND_NOT, Token::AND_NOT_ASSIGN);
-        } else {
-          tok = switch3(Token::AND, Token::AND_ASSIGN, '&', Token::LAND);
-        }
-        break;
-      case '|':
-        tok = switch3(Token::OR, Token::OR_ASSIGN, '|', Token::LOR);
-        break;
-      case '~':
-        tok = Token::TILDE;
-        break;
-      default: {
-        int64_t start = file_->offset(pos);
-        // next() already reported a misplaced byte order mark.
-        if (ch != kBOM) error(start, "illegal character " + format_U(ch));
-        insert_semi = insert_semi_;  // keep the pending newline state
-        tok = Token::ILLEGAL;
-        if (ch == 0xFFFD && offset_ - start == 1) {
-          lit = "\xEF\xBF\xBD";  // an invalid byte reads as U+FFFD
-        } else {
-          lit = src_.substr(static_cast<size_t>(start), static_cast<size_t>(offset_ - start));
-        }
-        break;
+    if (ch == kEOF) {
+      if (insert_semi_) return newline();
+      tok = Token::EOF_;
+    } else if (ch == '\n') {
+      // Only reached when insert_semi_ stopped skip_whitespace here.
+      return newline();
+    } else if (ch == '"' || ch == '\'' || ch == '`') {
+      insert_semi = true;
+      tok = ch == '\'' ? Token::CHAR : Token::STRING;
+      lit = ch == '"' ? scan_string() : ch == '`' ? scan_raw_string() : scan_rune();
+    } else if (ch == '/' && (ch_ == '/' || ch_ == '*')) {
+      if (insert_semi_ && find_line_end()) {
+        // Rewind to the comment: the newline comes first.
+        ch_ = '/';
+        offset_ = file_->offset(pos);
+        rd_offset_ = offset_ + 1;
+        return newline();
       }
+      lit = scan_comment();
+      if ((mode_ & ScanComments) == 0) {
+        insert_semi_ = false;
+        continue;
+      }
+      tok = Token::COMMENT;
+    } else {
+      tok = scan_operator(ch, pos, &lit, &insert_semi);
     }
+    break;
   }
   if ((mode_ & DontInsertSemis) == 0) insert_semi_ = insert_semi;
   if (texts_ != nullptr && lit.data() >= src_.data() && lit.data() < src_.data() + src_.size() &&

@@ -50,6 +50,8 @@ class Scanner {
   bool find_line_end();
   void update_line_info(int64_t next, int64_t offs, std::string_view text);
   std::string_view scan_identifier();
+  Token scan_word(std::string_view* lit, bool* insert_semi);
+  Token scan_operator(int32_t ch, Pos pos, std::string_view* lit, bool* insert_semi);
   Token scan_number(std::string_view* lit);
   int digits(int base, int64_t* invalid);
   bool scan_escape(int32_t quote);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gosyntax/stack.h"
 
 namespace gosyntax {
 
@@ -57,14 +56,12 @@ int open_read(const std::string& path, bool regular_only, std::string* err) {
   return fd;
 }
 
-/// Reads into p[0..cap) until full or end of file: from the file offset,
-/// which moves, or with at >= 0 from offset at, leaving the file offset as
-/// it is. The count, or -1 (errno set).
-ssize_t read_full(int fd, char* p, size_t cap, off_t at = -1) {
+/// Reads into p[0..cap) until full or end of file. The count, or -1 (errno
+/// set).
+ssize_t read_full(int fd, char* p, size_t cap) {
   size_t got = 0;
   while (got < cap) {
-    ssize_t n = at < 0 ? ::read(fd, p + got, cap - got)
-                       : ::pread(fd, p + got, cap - got, at + static_cast<off_t>(got));
+    ssize_t n = ::read(fd, p + got, cap - got);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -73,42 +70,6 @@ ssize_t read_full(int fd, char* p, size_t cap, off_t at = -1) {
     got += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(got);
-}
-
-/// From this size on a file is read by two threads, half each: filling
-/// memory that the process has not touched yet costs more than the copy,
-/// and the second core is idle meanwhile.
-constexpr size_t kReadInTwoFrom = size_t{4} << 20;
-
-/// Reads the first size bytes of a regular file into p, as read_full would
-/// from its start, and leaves the file offset after them. The count (below
-/// size when the file shrank meanwhile), or -1 (errno set).
-ssize_t read_sized(int fd, char* p, size_t size) {
-  if (size < kReadInTwoFrom) return read_full(fd, p, size);
-  size_t half = size / 2;
-  ssize_t second = 0;
-  int second_errno = 0;
-  ssize_t first;
-  {
-    LargeStackTask task;
-    task.start([&] {
-      second = read_full(fd, p + half, size - half, static_cast<off_t>(half));
-      if (second < 0) second_errno = errno;
-    });
-    first = read_full(fd, p, half, 0);
-  }
-  if (first < 0) return -1;
-  if (static_cast<size_t>(first) < half) {
-    // The file ended in its first half: what the other thread found past
-    // that point is not the file's any more.
-    second = 0;
-  } else if (second < 0) {
-    errno = second_errno;
-    return -1;
-  }
-  ssize_t got = first + second;
-  if (lseek(fd, static_cast<off_t>(got), SEEK_SET) < 0) return -1;
-  return got;
 }
 
 }  // namespace
@@ -189,7 +150,7 @@ bool read_file(const std::string& path, Arena& arena, std::string_view* out, std
     // its memory would stay with the process and raise its peak.
     arena.reserve(size * 5 + 4096);
     p = arena.array<char>(size);
-    ssize_t got = read_sized(fd, p, size);
+    ssize_t got = read_full(fd, p, size);
     if (got < 0) {
       ok = read_error(path, err);
     } else {

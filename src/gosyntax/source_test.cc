@@ -9,15 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gosyntax/stack.h"
+#include "helpers.h"
 
 namespace gosyntax {
 namespace {
 
 TEST(Source, ReadFileAndErrors) {
-  char dir[] = "/tmp/gosyntax_source_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string d = dir;
+  helpers::TempDir dir;
+  std::string d = dir.path();
   std::string file = d + "/f.go";
   std::string data(200000, 'x');
   data[5] = '\0';
@@ -47,18 +46,13 @@ TEST(Source, ReadFileAndErrors) {
     EXPECT_FALSE(read_file(file, &out, &err));
     EXPECT_EQ(err, "open " + file + ": permission denied");
   }
-  unlink(link.c_str());
-  unlink(file.c_str());
-  rmdir(dir);
 }
 
-// Large files are read by two threads, half each: every byte must land in
-// its place, at sizes either side of where that starts and odd ones.
-TEST(Source, LargeFilesReadWhole) {
-  char dir[] = "/tmp/gosyntax_source_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string file = std::string(dir) + "/large.go";
-  for (size_t size : {(size_t{4} << 20) - 1, size_t{4} << 20, (size_t{4} << 20) + 1, (size_t{9} << 20) + 3}) {
+// Into the arena, every byte in its place, at a tiny and a large odd size.
+TEST(Source, FilesReadWholeIntoTheArena) {
+  helpers::TempDir dir;
+  const std::string file = (dir.path() / "large.go").string();
+  for (size_t size : {size_t{1}, (size_t{9} << 20) + 3}) {
     SCOPED_TRACE(size);
     std::string data(size, ' ');
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 131 % 251);
@@ -72,15 +66,12 @@ TEST(Source, LargeFilesReadWhole) {
     ASSERT_TRUE(read_file(file, arena, &view, &err)) << err;
     EXPECT_TRUE(view == data);
   }
-  unlink(file.c_str());
-  rmdir(dir);
 }
 
 // Refused from their size alone, before any byte is read.
 TEST(Source, FilesAboveTheLimitAreTooLarge) {
-  char dir[] = "/tmp/gosyntax_source_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string file = std::string(dir) + "/big.go";
+  helpers::TempDir dir;
+  const std::string file = (dir.path() / "big.go").string();
   std::fclose(std::fopen(file.c_str(), "wb"));
   for (off_t size : {static_cast<off_t>(kMaxFileSize) + 1, off_t{6} << 30}) {
     SCOPED_TRACE(size);
@@ -94,8 +85,6 @@ TEST(Source, FilesAboveTheLimitAreTooLarge) {
     EXPECT_FALSE(read_file(file, arena, &view, &err));
     EXPECT_EQ(err, "read " + file + ": file too large");
   }
-  unlink(file.c_str());
-  rmdir(dir);
 }
 
 TEST(Source, ErrnoText) {
@@ -108,19 +97,6 @@ TEST(Source, ErrnoText) {
   EXPECT_EQ(errno_text(ENOTDIR), "not a directory");
   EXPECT_EQ(errno_text(EISDIR), "is a directory");
   EXPECT_EQ(errno_text(4000), "errno 4000");
-}
-
-int depth(int n) {
-  volatile char pad[512];
-  pad[0] = static_cast<char>(n);
-  return n == 0 ? pad[0] : depth(n - 1) + 1;
-}
-
-TEST(Stack, DeepRecursionRuns) {
-  int result = 0;
-  // About 100 MB of frames: far beyond a default thread stack.
-  run_with_large_stack([&result] { result = depth(200000); });
-  EXPECT_EQ(result, 200000);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ uint64_t hash_text(std::string_view s) {
   return h;
 }
 
-std::string_view TextPool::intern(std::string_view s, uint32_t h) {
+std::string_view TextPool::intern(std::string_view s) {
   if (s.empty()) return {};
+  auto h = static_cast<uint32_t>(hash_text(s));
   size_t i = h & mask_;
   for (;; i = (i + 1) & mask_) {
     const Slot& sl = slots_[i];

@@ -44,13 +44,8 @@ class TextPool {
   /// TLB miss or a page fault.
   explicit TextPool(Arena& arena) : arena_(arena) { rehash(1 << 16); }
 
-  std::string_view intern(std::string_view s) { return intern(s, hash_of(s)); }
-
-  /// For lookups fetched ahead: the hash that intern(s, hash) takes, and a
-  /// hint to fetch the slot where a lookup of it starts.
-  static uint32_t hash_of(std::string_view s) { return static_cast<uint32_t>(hash_text(s)); }
-  void prefetch(uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-  std::string_view intern(std::string_view s, uint32_t hash);
+  /// The pool's copy of s (empty for an empty text).
+  std::string_view intern(std::string_view s);
 
  private:
   struct Slot {

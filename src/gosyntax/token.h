@@ -132,7 +132,6 @@ inline constexpr int kHighestPrec = 7;
 Token lookup(std::string_view ident);
 
 inline bool is_literal(Token t) { return t > Token::literal_beg && t < Token::literal_end; }
-inline bool is_operator(Token t) { return t > Token::operator_beg && t < Token::operator_end; }
 inline bool is_keyword(Token t) { return t > Token::keyword_beg && t < Token::keyword_end; }
 
 }  // namespace gosyntax

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "diag.h"
-#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/arena.h"
 #include "gosyntax/dump.h"
@@ -71,8 +70,8 @@ void writeDump(int fd, const FileSet& fset, const File* file) {
   }
 }
 
-/// The declaring file's tree. It lives until the process ends: the dump may
-/// still be reading it while the scan runs, and the scan adds little memory.
+/// The declaring file's tree. It lives until the process ends: releasing it
+/// earlier would only cost time, and the scan adds little memory.
 struct Declaring {
   std::optional<Arena> source{std::in_place};
   Arena arena;
@@ -104,10 +103,9 @@ void doTypes() {
   if (!errors.empty()) FATAL(errors.text());
 
   int fd = open_dump();
-  startDump([fd, d, file] { writeDump(fd, d->fset, file); });
+  writeDump(fd, d->fset, file);
 
   findModule(file->Name->Name);
-  // The walk only reads the tree, which the dump reads too.
   walkTypes(file);
   // Stubs for a type that is not there would not compile.
   if (!typeMet) FATAL(quote(def) + ": no type " + typ);

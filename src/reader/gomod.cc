@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "diag.h"
-#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
@@ -67,9 +66,6 @@ void findModule(std::string_view package) {
     std::string gomod = dir == "/" ? "/go.mod" : dir + "/go.mod";
     struct stat st;
     if (stat(gomod.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      // The dump is being written meanwhile; a go.mod that is the dump file
-      // must be read as the finished dump, as a run one step at a time would.
-      if (same_file(gomod.c_str(), "/tmp/ast")) awaitDump();
       std::string text, err;
       if (!read_file(gomod, &text, &err)) FATAL(err);
       std::string module = modulePath(text);

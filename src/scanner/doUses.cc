@@ -3,7 +3,6 @@
 #include <string>
 
 #include "diag.h"
-#include "dump_task.h"
 #include "flags.h"
 #include "gosyntax/buildtags.h"
 #include "gosyntax/parsedir.h"
@@ -52,15 +51,10 @@ void doUses() {
   // becomes.
   struct stat outSt;
   bool outExists = stat(out.c_str(), &outSt) == 0;
-  // The dump may still be being written: a file here that is /tmp/ast
-  // itself must be read as the finished dump.
-  struct stat dumpSt;
-  bool dumpExists = stat("/tmp/ast", &dumpSt) == 0;
   auto scanned = [&](std::string_view name, const std::string& path) {
     if (!compiled_file(target, name, path)) return false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return true;
-    if (dumpExists && st.st_dev == dumpSt.st_dev && st.st_ino == dumpSt.st_ino) awaitDump();
     return !(outExists && st.st_dev == outSt.st_dev && st.st_ino == outSt.st_ino);
   };
   // Resolution is not needed to find declarations by name, but it can fail
