@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "helpers.h"
+
 namespace {
 
 struct Read {
@@ -109,15 +111,8 @@ TEST(Init, ReadsTheTargetFromTheEnvironment) {
 
 TEST(FlagSummary, ListsSettingsByNameWithTheDefaultOnT) {
   init();
-  EXPECT_EQ(flagSummary(),
-            "  -d string\n"
-            "    \tthe file the type is defined in\n"
-            "  -o string\n"
-            "    \twhere to write the generated file\n"
-            "  -t string\n"
-            "    \tgenerate code for this type (default \"Server\")\n"
-            "  -u string\n"
-            "    \tlook for uses in this package\n");
+  // What the reference tool prints when a setting is empty.
+  EXPECT_EQ(flagSummary(), helpers::slurp(TESTDATA_DIR "/cli/summary"));
 }
 
 }  // namespace

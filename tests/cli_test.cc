@@ -13,15 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSummary =
-    "  -d string\n"
-    "    \tthe file the type is defined in\n"
-    "  -o string\n"
-    "    \twhere to write the generated file\n"
-    "  -t string\n"
-    "    \tgenerate code for this type (default \"Server\")\n"
-    "  -u string\n"
-    "    \tlook for uses in this package\n";
+// The flag summary, as the reference tool prints it.
+const std::string kSummary = helpers::slurp(TESTDATA_DIR "/cli/summary").value_or("");
 const std::string kUsage = "Usage of stubsmith:\n" + kSummary;
 
 // "@" in an argument stands for the fixture project's directory.

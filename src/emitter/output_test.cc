@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "emitter/imports.h"
+#include "emitter/record_test.h"
 #include "flags.h"
 #include "helpers.h"
 #include "phases.h"
@@ -22,21 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Texts = std::vector<std::string>;
-
-Function* record(const std::string& name, Texts paramtypes, Texts paramnames, Texts results,
-                 const std::string& found = "") {
-  Function* f = newFunction();
-  f->Name = name;
-  f->Internal = name;
-  if (f->Internal[0] >= 'A' && f->Internal[0] <= 'Z') f->Internal[0] += 'a' - 'A';
-  f->paramtypes = std::move(paramtypes);
-  f->paramnames = std::move(paramnames);
-  f->Results = std::move(results);
-  f->Found = found;
-  types.push_back(f);
-  return f;
-}
+using emitter_test::record;
+using emitter_test::Texts;
 
 using helpers::slurp;
 

@@ -5,25 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "emitter/record_test.h"
 #include "registry.h"
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-Function* record(const std::string& name, Texts paramtypes, Texts paramnames, Texts results,
-                 const std::string& found = "") {
-  Function* f = newFunction();
-  f->Name = name;
-  f->Internal = name;
-  f->Internal[0] = static_cast<char>(f->Internal[0] | 0x20);
-  f->paramtypes = std::move(paramtypes);
-  f->paramnames = std::move(paramnames);
-  f->Results = std::move(results);
-  f->Found = found;
-  types.push_back(f);
-  return f;
-}
+using emitter_test::record;
+using emitter_test::Texts;
 
 TEST(Assemble, Table) {
   struct Case {
