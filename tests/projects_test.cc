@@ -1,12 +1,12 @@
 // The whole-run fixtures under testdata/projects: each project is copied to
-// a fresh directory and run; exit status, diagnostics, /tmp/ast and the
+// a fresh directory and run; exit status, diagnostics, the dump and the
 // generated file must be what the reference tool gave (recorded in want/ by
 // tools/gen_projects.py record). A case directory holds
 //   in/     the project (absent: an empty directory)
 //   args    the arguments, one a line; $ROOT stands for the fresh directory
 //   cwd     (optional) the working directory of the run, relative to it
 //   want/   status, stderr (each line without its "file:line: " prefix),
-//           ast (absent: the run leaves /tmp/ast alone) and out (the file
+//           ast (absent: the run leaves the dump alone) and out (the file
 //           -o names, absent when the run leaves no regular file there).
 #include <gtest/gtest.h>
 
@@ -49,16 +49,17 @@ TEST_P(Project, BehavesAsRecorded) {
     cwd /= sub->substr(0, sub->find('\n'));
     fs::create_directories(cwd);
   }
-  resetAst();
+  const fs::path ast = tmp.path() / "ast";
+  spit(ast, kStale);
 
-  RunResult r = runStubsmith(args, cwd);
+  RunResult r = runStubsmith(args, cwd, "stubsmith", {}, ast);
 
   std::string err = stripPrefixes(r.err);
   replaceAll(err, root.string(), "$ROOT");
   EXPECT_EQ(std::to_string(r.status) + "\n", slurp(c / "want/status").value());
   EXPECT_EQ(err, slurp(c / "want/stderr").value());
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(slurp(kAst), slurp(c / "want/ast").value_or(kStale)) << "/tmp/ast differs";
+  EXPECT_EQ(slurp(ast), slurp(c / "want/ast").value_or(kStale)) << "the dump differs";
   auto o = std::find(args.begin(), args.end(), "-o");
   ASSERT_NE(o, args.end());
   // Only a regular file is read: -o may name a directory or /dev/full.
