@@ -49,13 +49,17 @@ int openDumpFile(const std::string& path, std::string* err) {
     if (fd >= 0) break;
     if (!(exists && errno == ENOENT) && !(!exists && errno == EEXIST)) return fail(errno_text(errno));
   }
+  auto refuse = [&](const std::string& why) {
+    close(fd);
+    return fail(why);
+  };
   struct stat st;
-  if (fstat(fd, &st) != 0) return fail(errno_text(errno));
-  if (std::string why = dumpRefusal(st); !why.empty()) return fail(why);
+  if (fstat(fd, &st) != 0) return refuse(errno_text(errno));
+  if (std::string why = dumpRefusal(st); !why.empty()) return refuse(why);
   int r;
   while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
   }
-  if (r != 0) return fail(errno_text(errno));
+  if (r != 0) return refuse(errno_text(errno));
   // The dump holds the whole syntax tree of a file that may be private. A
   // file system that keeps no modes is no reason to stop.
   if ((st.st_mode & 07777) != 0600) fchmod(fd, 0600);
