@@ -117,12 +117,12 @@ class Probe:
         closing = " ".join("%d>&-" % fd for fd in close)
         if ROOT:
             script = 'mount --bind "$0" /tmp && ' + pre + ' exec "$@" ' + closing
-            cmd = ["unshare", "-m", "--propagation", "private", "sh", "-c", script, tmp] + cmd
+            cmd = ["unshare", "-m", "--propagation", "private", "bash", "-c", script, tmp] + cmd
         else:
             if tool == "oracle":
                 env["ORACLE_AST_PATH"] = env["STUBSMITH_AST"]
             if close or pre:
-                cmd = ["sh", "-c", pre + ' exec "$@" ' + closing, "sh"] + cmd
+                cmd = ["bash", "-c", pre + ' exec "$@" ' + closing, "bash"] + cmd
         stderr = subprocess.PIPE
         if broken_stderr:
             r, stderr = os.pipe()
