@@ -132,6 +132,13 @@ inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::pa
 inline const char* kAst = "/tmp/ast";
 inline const char* kStale = "left by an earlier run\n";
 
+/// Puts a plain file with known content at /tmp/ast, whatever was there.
+inline void resetAst() {
+  std::error_code ec;
+  fs::remove_all(kAst, ec);
+  spit(kAst, kStale);
+}
+
 #endif  // STUBSMITH_BIN
 
 }  // namespace helpers
