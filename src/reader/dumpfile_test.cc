@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <functional>
+#include <utility>
 
 #include "gosyntax/arena.h"
 #include "gosyntax/dump.h"
@@ -141,11 +142,13 @@ TEST(OpenDumpFile, ModeIsOwnerOnly) {
   }
 }
 
+/// A parsed file; the tree refers to the source, which it keeps.
 struct Tree {
+  std::string src;
   FileSet fset;
   Arena arena;
   File* file = nullptr;
-  explicit Tree(const std::string& src) {
+  explicit Tree(std::string text) : src(std::move(text)) {
     ErrorList errors;
     file = parse_file(fset, "x.go", src, 0, arena, errors);
   }
