@@ -50,8 +50,13 @@ TEST(Fatal, WritesBaseNameLineAndMessageThenExitsWithOne) {
       {"src/reader/doTypes.cc", 42, "no such type", "doTypes.cc:42: no such type\n"},
       {"plain.cc", 7, "ends with a line feed\n", "plain.cc:7: ends with a line feed\n"},
       {"/abs/dir/x.cc", 1, "", "x.cc:1: \n"},
-      {"a.cc", 3, "two\n\n", "a.cc:3: two\n\n"},
-      {"a.cc", 3, std::string("nul\0byte", 8), std::string("a.cc:3: nul\0byte\n", 17)},
+      // Only the final line feed stays a line feed: one diagnostic, one line.
+      {"a.cc", 3, "two\n\n", "a.cc:3: two\\x0a\n"},
+      {"a.cc", 3, std::string("nul\0byte", 8), "a.cc:3: nul\\x00byte\n"},
+      {"a.cc", 3, "open x\x1b]0;title\a\x1b[31m.go\r\ny.go:1: forged: x",
+       "a.cc:3: open x\\x1b]0;title\\x07\\x1b[31m.go\\x0d\\x0ay.go:1: forged: x\n"},
+      {"a.cc", 3, "\x1f \x7f~\t\xc3\xa4\xff\x80", "a.cc:3: \\x1f \\x7f~\\x09\xc3\xa4\xff\x80\n"},
+      {"a.cc", 3, "\n", "a.cc:3: \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
@@ -59,6 +64,17 @@ TEST(Fatal, WritesBaseNameLineAndMessageThenExitsWithOne) {
     EXPECT_EQ(e.err, c.want);
     EXPECT_EQ(e.status, 1);
   }
+}
+
+// A message longer than the line is built in still comes out whole.
+TEST(Fatal, LongMessageIsWrittenWhole) {
+  std::string msg;
+  for (int i = 0; i < 30000; ++i) msg += "a\x1b";
+  Exit e = runChild([&] { fatal_at("a.cc", 3, msg); });
+  std::string want = "a.cc:3: ";
+  for (int i = 0; i < 30000; ++i) want += "a\\x1b";
+  EXPECT_EQ(e.err, want + "\n");
+  EXPECT_EQ(e.status, 1);
 }
 
 TEST(Fatal, MacroNamesTheReportingStatement) {

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
   // and the previous output is put back, instead of the process being killed
   // half-way through the write.
   signal(SIGXFSZ, SIG_IGN);
+  // A standard stream whose reader has gone makes the write fail, and the
+  // run ends with its own status, instead of the process being killed.
+  signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(out_of_memory);
   init();
   readCommandLine(argc, argv);

@@ -1,7 +1,8 @@
 // What the tests share: whole files read and written, temporary directories,
 // diagnostics without their "file:line: " prefix and, for the tests of the
-// built binary, running it. Every run of the binary writes /tmp/ast; those
-// tests hold a lock for it.
+// built binary, running it. Every run of the binary writes its dump where
+// STUBSMITH_AST names, a path of the run's own unless a test chooses one, so
+// that the tests can run side by side.
 #pragma once
 
 #include <fcntl.h>
@@ -89,15 +90,19 @@ struct RunResult {
 
 /// Runs the binary in cwd with the given argument zero, standard input from
 /// /dev/null and the descriptors in closed closed (no others are inherited);
-/// standard output and standard error are collected. A run that blocks is
-/// killed after 30 s.
+/// standard output and standard error are collected. STUBSMITH_AST is set to
+/// ast, or without one to a path that is gone after the run (an empty ast
+/// leaves the dump at /tmp/ast). A run that blocks is killed after 30 s.
 inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd,
                               const std::string& arg0 = "stubsmith",
-                              std::initializer_list<int> closed = {}) {
+                              std::initializer_list<int> closed = {},
+                              const std::optional<fs::path>& ast = std::nullopt) {
   TempDir io;
   fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
+  const std::string dump = ast ? ast->string() : (io.path() / "ast").string();
   pid_t pid = fork();
   if (pid == 0) {
+    setenv("STUBSMITH_AST", dump.c_str(), 1);
     int i = open("/dev/null", O_RDONLY);
     int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

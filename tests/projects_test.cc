@@ -1,5 +1,5 @@
 // The whole-run fixtures under testdata/projects: each project is copied to
-// a fresh directory and run; exit status, diagnostics, /tmp/ast and the
+// a fresh directory and run; exit status, diagnostics, the dump and the
 // generated file must be what the reference tool gave (recorded in want/ by
 // tools/gen_projects.py record). A case directory holds
 //   in/     the project (absent: an empty directory)
@@ -10,7 +10,7 @@
 //           GOFLAGS are unset unless given there, so that the tester's own
 //           do not count
 //   want/   status, stderr (each line without its "file:line: " prefix),
-//           ast (absent: the run leaves /tmp/ast alone) and out (the file
+//           ast (absent: the run leaves the dump alone) and out (the file
 //           -o names, absent when the run leaves no regular file there or
 //           the arguments name none).
 #include <gtest/gtest.h>
@@ -65,9 +65,10 @@ TEST_P(Project, BehavesAsRecorded) {
     set.push_back(line.substr(0, eq));
     setenv(set.back().c_str(), value.c_str(), 1);
   }
-  resetAst();
+  const fs::path ast = tmp.path() / "ast";
+  spit(ast, kStale);
 
-  RunResult r = runStubsmith(args, cwd);
+  RunResult r = runStubsmith(args, cwd, "stubsmith", {}, ast);
   for (const std::string& name : set) unsetenv(name.c_str());
 
   std::string err = stripPrefixes(r.err);
@@ -75,7 +76,7 @@ TEST_P(Project, BehavesAsRecorded) {
   EXPECT_EQ(std::to_string(r.status) + "\n", slurp(c / "want/status").value());
   EXPECT_EQ(err, slurp(c / "want/stderr").value());
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(slurp(kAst), slurp(c / "want/ast").value_or(kStale)) << "/tmp/ast differs";
+  EXPECT_EQ(slurp(ast), slurp(c / "want/ast").value_or(kStale)) << "the dump differs";
   auto o = std::find(args.begin(), args.end(), "-o");
   if (o == args.end() || o + 1 == args.end()) {
     EXPECT_FALSE(fs::exists(c / "want/out"));

@@ -1,4 +1,5 @@
-// The reader's handling of /tmp/ast that fixture projects cannot set up.
+// The reader's handling of the dump path that fixture projects cannot set
+// up: each test's own, named by STUBSMITH_AST.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,15 +14,15 @@ using namespace helpers;
 
 struct AstPath : testing::Test {
   TempDir tmp;
+  const fs::path ast = tmp.path() / "ast";
   void SetUp() override {
     fs::create_directories(tmp.path() / "api");
     fs::create_directories(tmp.path() / "impl");
     spit(tmp.path() / "api/server.go", "package protocol\n\ntype Server interface{ A() error }\n");
     spit(tmp.path() / "impl/a.go", "package lspimpl\n");
   }
-  void TearDown() override { resetAst(); }
-  RunResult run() {
-    return runStubsmith({"-d", "api/server.go", "-u", "impl", "-o", "out.go"}, tmp.path());
+  RunResult run(const std::string& decl = "api/server.go") {
+    return runStubsmith({"-d", decl, "-u", "impl", "-o", "out.go"}, tmp.path(), "stubsmith", {}, ast);
   }
 };
 
@@ -29,11 +30,11 @@ TEST_F(AstPath, LinkPlantedThereIsRefused) {
   const fs::path target = tmp.path() / "victim";
   spit(target, "precious\n");
   std::error_code ec;
-  fs::remove_all(kAst, ec);
-  fs::create_symlink(target, kAst);
+  fs::remove_all(ast, ec);
+  fs::create_symlink(target, ast);
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open /tmp/ast: too many levels of symbolic links\n");
+  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": too many levels of symbolic links\n");
   EXPECT_EQ(slurp(target), "precious\n");
   EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
 }
@@ -41,57 +42,59 @@ TEST_F(AstPath, LinkPlantedThereIsRefused) {
 TEST_F(AstPath, DanglingLinkCreatesNothing) {
   const fs::path target = tmp.path() / "made-by-link";
   std::error_code ec;
-  fs::remove_all(kAst, ec);
-  fs::create_symlink(target, kAst);
+  fs::remove_all(ast, ec);
+  fs::create_symlink(target, ast);
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open /tmp/ast: too many levels of symbolic links\n");
+  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": too many levels of symbolic links\n");
   EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(AstPath, DirectoryThereStopsTheRun) {
   std::error_code ec;
-  fs::remove_all(kAst, ec);
-  fs::create_directory(kAst);
+  fs::remove_all(ast, ec);
+  fs::create_directory(ast);
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open /tmp/ast: is a directory\n");
+  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": is a directory\n");
   EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
 }
 
-TEST_F(AstPath, CreatedReadWriteForAllBeforeTheMask) {
-  std::error_code ec;
-  fs::remove_all(kAst, ec);
+// The dump holds a private file's whole tree: readable by its owner alone,
+// whatever the mask, also where an earlier file stood.
+TEST_F(AstPath, ReadableByOwnerOnly) {
   mode_t mask = umask(0);
-  RunResult r = run();
+  RunResult fresh = run();
+  EXPECT_EQ(fresh.err, "");
+  EXPECT_EQ(fs::status(ast).permissions(), fs::perms(0600));
+  fs::permissions(ast, fs::perms(0666));
+  RunResult again = run();
   umask(mask);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(fs::status(kAst).permissions(), fs::perms(0666));
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(fs::status(ast).permissions(), fs::perms(0600));
 }
 
 TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
   std::error_code ec;
-  fs::remove_all(kAst, ec);
+  fs::remove_all(ast, ec);
   ASSERT_EQ(run().err, "");
-  const std::string fresh = slurp(kAst).value();
+  const std::string fresh = slurp(ast).value();
 
   // The dump overwrites an earlier file in place and cuts it after itself,
   // also when a later step stops the run.
   spit(tmp.path() / "api/fatal.go",
        "package protocol\n\ntype Server interface{ A(hidden) error }\n");
-  RunResult f = runStubsmith({"-d", "api/fatal.go", "-u", "impl", "-o", "out.go"}, tmp.path());
+  RunResult f = run("api/fatal.go");
   EXPECT_EQ(f.status, 1);
-  const std::string fatal = slurp(kAst).value();
+  const std::string fatal = slurp(ast).value();
   EXPECT_NE(fatal, fresh);
   for (const auto& [args, want] : {std::pair{std::vector<std::string>{"-d", "api/server.go"}, fresh},
                                   std::pair{std::vector<std::string>{"-d", "api/fatal.go"}, fatal}}) {
     // A longer earlier file, and one of the dump's own length.
     for (size_t earlier : {size_t{1} << 20, want.size()}) {
-      spit(kAst, std::string(earlier, 'x'));
-      std::vector<std::string> all = args;
-      all.insert(all.end(), {"-u", "impl", "-o", "out.go"});
-      runStubsmith(all, tmp.path());
-      EXPECT_EQ(slurp(kAst), want) << args[1] << " over " << earlier << " bytes";
+      spit(ast, std::string(earlier, 'x'));
+      run(args[1]);
+      EXPECT_EQ(slurp(ast), want) << args[1] << " over " << earlier << " bytes";
     }
   }
 }
@@ -100,13 +103,15 @@ TEST_F(AstPath, ScanReadsTheFinishedDumpThroughALink) {
   // A package file that is /tmp/ast: the scan must read it as this run's
   // dump, which is no Go, whenever the dump is still being written. Before
   // the run, /tmp/ast is a file that would pass for the package, or it is
-  // missing and the link leads nowhere.
+  // missing and the link leads nowhere. (At /tmp/ast, the one path the scan
+  // tells apart.)
   fs::create_symlink(kAst, tmp.path() / "impl/zz.go");
   for (bool earlier : {true, false}) {
     std::error_code ec;
     fs::remove(kAst, ec);
     if (earlier) spit(kAst, "package lspimpl\n");
-    RunResult r = run();
+    RunResult r = runStubsmith({"-d", "api/server.go", "-u", "impl", "-o", "out.go"}, tmp.path(), "stubsmith", {},
+                               fs::path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));

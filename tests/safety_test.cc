@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -36,9 +37,10 @@ std::string want(const std::string& name, const std::string& file) {
 
 /// Runs the binary in cwd with the given standard descriptors closed, its
 /// diagnostics without their prefixes.
+/// The dump goes to /tmp/ast unless ast names another path.
 RunResult runClosing(const std::vector<std::string>& args, const fs::path& cwd,
-                     std::initializer_list<int> closed = {}) {
-  RunResult r = runStubsmith(args, cwd, "stubsmith", closed);
+                     std::initializer_list<int> closed = {}, const fs::path& ast = fs::path()) {
+  RunResult r = runStubsmith(args, cwd, "stubsmith", closed, ast);
   r.err = stripPrefixes(r.err);
   return r;
 }
@@ -133,8 +135,7 @@ TEST(Safety, DumpPathRefusesAllButOwnRegularFile) {
     std::string after;  // what stands at /tmp/ast and at /tmp/target afterwards
   } cases[] = {
       {"fifo", [] { mkfifo(kAst, 0666); }, "open /tmp/ast: not a regular file\n", "fifo uid 0|nothing"},
-      {"socket", [] { bindSocket(kAst); }, "open /tmp/ast: no such device or address\n",
-       "socket uid 0|nothing"},
+      {"socket", [] { bindSocket(kAst); }, "open /tmp/ast: not a regular file\n", "socket uid 0|nothing"},
       {"directory",
        [] {
          fs::create_directory(kAst);
@@ -148,6 +149,12 @@ TEST(Safety, DumpPathRefusesAllButOwnRegularFile) {
        },
        "open /tmp/ast: too many levels of symbolic links\n",
        "link to /tmp/target uid 0|file uid 0 mode 0644: target\n"},
+      {"hard link to a file of one's own",
+       [] {
+         spit("/tmp/target", "target\n");
+         fs::create_hard_link("/tmp/target", kAst);
+       },
+       "open /tmp/ast: has more than one link\n", "file uid 0 mode 0644: target\n|file uid 0 mode 0644: target\n"},
       {"dangling link", [] { fs::create_symlink("/tmp/target", kAst); },
        "open /tmp/ast: too many levels of symbolic links\n", "link to /tmp/target uid 0|nothing"},
       {"another user's world-writable file",
@@ -269,6 +276,142 @@ TEST(Safety, SpecialFilesInImplementingDirectory) {
   }
 }
 
+/// Starts the binary in cwd with the dump at ast and standard error on
+/// err_fd; limit, when given, is set in the child first. Returns its pid.
+pid_t startStubsmith(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& ast, int err_fd,
+                     const std::function<void()>& limit = nullptr) {
+  std::vector<char*> argv{const_cast<char*>("stubsmith")};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (limit) limit();
+    signal(SIGPIPE, SIG_DFL);
+    setenv("STUBSMITH_AST", ast.c_str(), 1);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err_fd, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    execv(STUBSMITH_BIN, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int waitStatus(pid_t pid) {
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// Runs at once on one dump path take turns: the dump left is always the
+// whole dump of one of them, never a mix.
+TEST(Safety, ConcurrentRunsLeaveOneWholeDump) {
+  TempDir tmp;
+  const fs::path ast = tmp.path() / "ast";
+  const int kRuns = 4;
+  std::vector<std::string> dumps;
+  for (int i = 0; i < kRuns; ++i) {
+    // Interfaces of different sizes, so that a mix would show.
+    fs::path root = tmp.path() / ("p" + std::to_string(i));
+    fs::create_directories(root / "impl");
+    spit(root / "impl/a.go", "package lspimpl\n");
+    std::string api = "package protocol\n\ntype Server interface {\n";
+    for (int m = 0; m < 1500 + 300 * i; ++m) api += "\tM" + std::to_string(m) + "(x" + std::to_string(i) + " int) error\n";
+    spit(root / "api.go", api + "}\n");
+    RunResult alone = runStubsmith({"-d", "api.go", "-u", "impl", "-o", "out.go"}, root, "stubsmith", {}, ast);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    dumps.push_back(slurp(ast).value());
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kRuns; ++i) {
+      pids.push_back(startStubsmith({"-d", "api.go", "-u", "impl", "-o", "out.go"},
+                                    tmp.path() / ("p" + std::to_string(i)), ast, 2));
+    }
+    for (pid_t pid : pids) EXPECT_EQ(waitStatus(pid), 0);
+    std::string left = slurp(ast).value();
+    EXPECT_NE(std::find(dumps.begin(), dumps.end(), left), dumps.end()) << left.size() << " bytes, no whole dump";
+  }
+}
+
+// A dump that cannot be written whole (a full file system, a file size
+// limit) stops the run with the reason; the dump is emptied and the output
+// file was not touched.
+TEST(Safety, FailedDumpWriteIsReported) {
+  const std::string previous = "package lspimpl\n\n// left by an earlier run\n";
+  auto run = [&](const fs::path& root, const fs::path& ast, const std::function<void()>& limit) {
+    writeLargeProject(root);
+    spit(root / "out.go", previous);
+    spit(ast, "an earlier dump\n");
+    TempDir io;
+    int err = open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int status = waitStatus(startStubsmith(kArgs, root, ast, err, limit));
+    close(err);
+    return std::to_string(status) + "\n" + stripPrefixes(slurp(io.path() / "err").value()) + "dump: " +
+           std::to_string(fs::file_size(ast)) + " bytes, " +
+           (slurp(root / "out.go") == previous ? "output untouched\n" : "output changed\n");
+  };
+  auto full = inPrivateTmp([&] {
+    fs::create_directory("/tmp/small");
+    if (mount("tmpfs", "/tmp/small", "tmpfs", 0, "size=64k") != 0) return std::string("no mount");
+    return run("/tmp/p", "/tmp/small/ast", nullptr);
+  });
+  SKIP_WITHOUT_NAMESPACE(full);
+  EXPECT_EQ(*full, "1\nwrite /tmp/small/ast: no space left on device\ndump: 0 bytes, output untouched\n");
+
+  TempDir tmp;
+  const fs::path ast = tmp.path() / "ast";
+  EXPECT_EQ(run(tmp.path() / "p", ast,
+                [] {
+                  rlimit r{65536, 65536};
+                  setrlimit(RLIMIT_FSIZE, &r);
+                }),
+            "1\nwrite " + ast.string() + ": file too large\ndump: 0 bytes, output untouched\n");
+}
+
+// A diagnostic is one line whatever bytes the names in it hold.
+TEST(Safety, ControlBytesInNamesAreEscaped) {
+  struct Case {
+    const char* name;
+    std::string decl;      // the -d argument
+    std::string impl;      // the name of a broken file of the package, if any
+    std::string message;
+  } cases[] = {
+      {"declaring file", "x\x1b[31m\a\r\ny\x7f.go", "",
+       "open x\\x1b[31m\\x07\\x0d\\x0ay\\x7f.go: no such file or directory\n"},
+      {"implementing file", "api/server.go", "b\x1b\r\n.go",
+       "\"impl\":impl/b\\x1b\\x0d\\x0a.go:3:8: expected ')', found 'EOF'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    copyProject("previous_output_replaced", tmp.path() / "p");
+    if (!c.impl.empty()) spit(tmp.path() / "p/impl" / c.impl, "package lspimpl\n\nfunc (\n");
+    RunResult r = runStubsmith({"-d", c.decl, "-u", "impl", "-o", "out.go"}, tmp.path() / "p");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(stripPrefixes(r.err), c.message);
+  }
+}
+
+// Standard error a pipe whose reader has gone: the write fails and the run
+// ends with its own status, not killed by SIGPIPE.
+TEST(Safety, ClosedPipeOnStandardError) {
+  TempDir tmp;
+  copyProject("previous_output_replaced", tmp.path() / "p");
+  for (const auto& [decl, status] : {std::pair{"api/server.go", 0}, std::pair{"api/missing.go", 1}}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    pid_t pid = startStubsmith({"-d", decl, "-u", "impl", "-o", "out.go"}, tmp.path() / "p",
+                               tmp.path() / "ast", fds[1]);
+    close(fds[1]);
+    EXPECT_EQ(waitStatus(pid), status) << decl;
+  }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 /// Runs the program in root under an address-space limit of limit bytes;
 /// returns its wait status. Standard error goes to root/stderr.
@@ -277,6 +420,7 @@ int runWithAddressLimit(const fs::path& root, rlim_t limit) {
   if (pid == 0) {
     rlimit r{limit, limit};
     setrlimit(RLIMIT_AS, &r);
+    setenv("STUBSMITH_AST", (root / "ast").c_str(), 1);
     int e = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(e, 2);
     if (chdir(root.c_str()) != 0) _exit(127);

@@ -8,28 +8,37 @@ build-asan/src/stubsmith) on
     output file from an earlier run in place;
   - hostile cases: huge and deep files, invalid UTF-8, NUL bytes, odd line
     directives, a 10,000-file directory, special files, unreadable entries
-    (run as the user nobody), things planted at /tmp/ast, /dev/zero, closed
-    standard descriptors.
-Every run of ours must end with exit status 0 or 1, without a signal, a
-timeout or a sanitizer report. Where the reference neither hangs nor crashes,
-exit status, diagnostic (after its "file:line: " prefix), /tmp/ast and the
-output file must be the reference's. Inputs with generic code (a generic
-base file of the corpus, inserted type parameters, or a reference message
-about them) are counted apart in the figures.
+    (run as the user nobody), things planted at /tmp/ast or at a dump path
+    of STUBSMITH_AST, a dump that does not fit (a 64 KiB file system,
+    ulimit -f), control bytes in names, directives and module paths,
+    malformed module paths, standard error a broken pipe, /dev/zero, closed
+    standard descriptors, and files nested 10 to 100,000 deep where the
+    large stacks cannot be had (ulimit -v 300000 with the release build
+    --release, which the sanitizer build cannot run under; a process limit
+    that refuses threads with both).
+Every run of ours must end with exit status 0 or 1 and at most one line on
+standard error, without a signal, a timeout or a sanitizer report. Where
+the reference neither hangs nor crashes, exit status, diagnostic (after its
+"file:line: " prefix), the dump and the output file must be the reference's.
+Inputs with generic code (a generic base file of the corpus, inserted type
+parameters, or a reference message about them) are counted apart in the
+figures.
 
-usage: tools/fault_probe.py [--bin B] [--oracle O] [--corpus DIR] [--count N]
-                            [--seed S] [--jobs J] [--timeout SECONDS]
-                            [--work DIR] [--only-hostile] [--minutes M]
-Paths default to build-asan/src/stubsmith and ../shared/{bin/oracle,corpus}
-relative to the repository. Each run gets its own /tmp in a private mount
-namespace (root); otherwise runs are serial and use the real /tmp/ast, and the
-cases that need root are left out. Differences are kept under WORK/kept/.
+usage: tools/fault_probe.py [--bin B] [--release R] [--oracle O] [--corpus DIR]
+                            [--count N] [--seed S] [--jobs J] [--timeout SECONDS]
+                            [--work DIR] [--only-hostile | --only-mutated] [--minutes M]
+Paths default to build-asan/src/stubsmith, build/src/stubsmith and
+../shared/{bin/oracle,corpus} relative to the repository. Each run gets its
+own /tmp in a private mount namespace (root); otherwise runs are serial, each
+with a dump path of its own (STUBSMITH_AST), and the cases that need root are
+left out. Differences are kept under WORK/kept/.
 """
 import argparse
 import os
 import random
 import re
 import shutil
+import socket
 import stat
 import subprocess
 import sys
@@ -81,46 +90,62 @@ class Probe:
 
     # --- running -----------------------------------------------------------
 
-    def run(self, tool, rundir, args, nobody=False, close=(), extra_tmp=None):
-        """Runs one tool in rundir with its own /tmp (rundir/tmp). Returns
-        (status or 'timeout', stderr bytes, dump bytes or None, output bytes or None)."""
+    def run(self, tool, rundir, args, nobody=False, close=(), extra_tmp=None, pre="", env_extra=None,
+            broken_stderr=False, dump_at=None, bin=None):
+        """Runs one tool in rundir with its own /tmp (rundir/tmp). pre is shell
+        text run first in the same shell (limits, mounts), env_extra more
+        environment; with broken_stderr, standard error is a pipe whose reader
+        has gone; dump_at, the dump's path relative to rundir where it is
+        not /tmp/ast; bin, our program where it is not --bin. Returns (status or 'timeout', stderr bytes, dump bytes or
+        None, output bytes or None)."""
         tmp = os.path.join(rundir, "tmp")
         if extra_tmp is None:
             os.makedirs(tmp, exist_ok=True)
             os.chmod(tmp, 0o1777)
-        prog = [self.a.bin] if tool == "ours" else [self.a.oracle, "gen"]
+        prog = [bin or self.a.bin] if tool == "ours" else [self.a.oracle, "gen"]
         cmd = prog + args
         # Leaks are looked for in the hostile cases; the many mutated runs
         # skip that search, which costs more than the run itself.
         leaks = 0 if self.a.no_leaks else 1
         env = {"PATH": "/usr/bin:/bin", "ASAN_OPTIONS": "exitcode=86:detect_leaks=%d" % leaks,
                "UBSAN_OPTIONS": "exitcode=87:print_stacktrace=1"}
+        if not ROOT:
+            env["STUBSMITH_AST"] = os.path.join(tmp, "ast")
+        env.update(env_extra or {})
         if nobody:
             cmd = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + cmd
         closing = " ".join("%d>&-" % fd for fd in close)
         if ROOT:
-            script = 'mount --bind "$0" /tmp && exec "$@" ' + closing
-            cmd = ["unshare", "-m", "--propagation", "private", "sh", "-c", script, tmp] + cmd
+            script = 'mount --bind "$0" /tmp && ' + pre + ' exec "$@" ' + closing
+            cmd = ["unshare", "-m", "--propagation", "private", "bash", "-c", script, tmp] + cmd
         else:
             if tool == "oracle":
-                env["ORACLE_AST_PATH"] = os.path.join(tmp, "ast")
-            if close:
-                cmd = ["sh", "-c", 'exec "$@" ' + closing, "sh"] + cmd
+                env["ORACLE_AST_PATH"] = env["STUBSMITH_AST"]
+            if close or pre:
+                cmd = ["bash", "-c", pre + ' exec "$@" ' + closing, "bash"] + cmd
+        stderr = subprocess.PIPE
+        if broken_stderr:
+            r, stderr = os.pipe()
+            os.close(r)
         try:
             p = subprocess.run(cmd, cwd=rundir, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=self.a.timeout)
-            status, err = p.returncode, p.stderr
+                               stdout=subprocess.PIPE, stderr=stderr, timeout=self.a.timeout)
+            status, err = p.returncode, p.stderr or b""
         except subprocess.TimeoutExpired as e:
             status, err = "timeout", e.stderr or b""
-        dump_path = os.path.join(tmp, "ast") if ROOT or tool == "oracle" else "/tmp/ast"
+        finally:
+            if broken_stderr:
+                os.close(stderr)
+        dump_path = os.path.join(rundir, dump_at) if dump_at else os.path.join(tmp, "ast")
         dump = read(dump_path)
         out = read(os.path.join(rundir, "out.go"))
         return status, err, dump, out
 
     def case(self, name, src, args, prepare=None, nobody=False, close=(), generic=False,
-             compare=True):
+             compare=True, **run):
         """Runs both tools on a copy of src each (a directory holding the
-        project), checks ours, and compares where that is meaningful."""
+        project), checks ours, and compares where that is meaningful. The
+        other keywords go to run."""
         base = tempfile.mkdtemp(prefix="case-", dir=self.a.work)
         os.chmod(base, 0o755)
         results = {"oracle": None}
@@ -137,7 +162,7 @@ class Probe:
                 os.chmod(rundir, 0o777)
                 os.chmod(os.path.join(rundir, "out.go"), 0o666)
             results[tool] = self.run(tool, rundir, [a.replace("$SRC", src) for a in args],
-                                     nobody=nobody, close=close)
+                                     nobody=nobody, close=close, **run)
         ours, ref = results["ours"], results["oracle"]
         verdict = self.judge(name, ours, ref, generic, compare, src)
         if verdict in ("fault", "differs") and self.kept < 200:
@@ -166,6 +191,8 @@ class Probe:
             fault = "sanitizer report"
         elif status not in (0, 1):
             fault = "exit status %s" % status
+        elif err.count(b"\n") > 1 or (err and not err.endswith(b"\n")):
+            fault = "not one line"
         if fault:
             with self.lock:
                 self.problems.append("%s: %s: %s" % (name, fault, err[:600]))
@@ -451,6 +478,65 @@ def hostile_cases(probe):
         d = project("closed %s" % (close,), impl=IMPL + b"func (s *Server) exit(x int) {}\n")
         # The reference writes the diagnostic into the dump when only 2 is closed.
         probe.case("duplicate with %s closed" % (close,), d, std, close=close, compare=close != (2,))
+    # Control bytes in names, directives and module paths: one line each.
+    d = project("control bytes", files={"impl/b\x1b\r\n.go": b"package lspimpl\n\nfunc (\n"})
+    probe.case("control bytes in an implementing file's name", d, std)
+    probe.case("control bytes in the declaring file's name", d,
+               ["-d", "$SRC/x\x1b[31m\a\r\ny\x7f.go", "-u", "$SRC/impl", "-o", "out.go"])
+    both("control bytes in a line directive", b"package protocol\n//line a\x1bb\x07c\x7fd.go:5\n"
+         b"type Server interface { M( }\n/*line e\rf\x1b]0;t\x07.go:9:3*/var x = )\n")
+    for i, m in enumerate([b'ex"a\\".org/x', b'"a/../b"', b"a\x1bb", b"/abs", b"a/", b"\xc3\x84"]):
+        probe.case("malformed module path %d" % i, project("module %d" % i, files={"go.mod": b"module " + m + b"\n"}),
+                   std)
+    d = project("broken pipe")
+    probe.case("standard error a broken pipe, success", d, std, broken_stderr=True)
+    probe.case("standard error a broken pipe, failure", d, ["-d", "$SRC/none.go", "-u", "$SRC/impl", "-o", "out.go"],
+               broken_stderr=True)
+    large = project("large interface", api=b"package protocol\n\ntype Server interface {\n" +
+                    b"".join(b"\tM%d(x int) error\n" % i for i in range(3000)) + b"}\n")
+    probe.case("dump past ulimit -f", large, std, pre="ulimit -f 64 &&")
+
+    # The dump path from STUBSMITH_AST: fresh, an earlier file, and refused.
+    def own(what):
+        def prepare(rundir):
+            p = os.path.join(rundir, "own", "ast")
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            if what == "earlier file":
+                write(p, b"x" * 100000)
+            elif what == "link":
+                os.symlink(os.path.join(rundir, "out.go"), p)
+            elif what == "directory":
+                os.mkdir(p)
+            elif what == "hard link":
+                os.link(os.path.join(rundir, "out.go"), p)
+        return prepare
+    for what in ("fresh", "earlier file", "link", "directory", "hard link"):
+        probe.case("STUBSMITH_AST, %s" % what, project("plain"), std, prepare=own(what),
+                   env_extra={"STUBSMITH_AST": "own/ast"}, dump_at="own/ast")
+
+    # Deep nesting where the large stacks cannot be had: the address space
+    # limited (not for the sanitizer build, which cannot run so), or a
+    # process limit that refuses threads (as nobody: root is exempt). Ours
+    # alone; the dump of a deep file is many GiB, cut by a file size limit.
+    bodies = {"values": lambda n: b"var x = []any{" + b"{" * n + b"}" * n + b"}\n",
+              "blocks": lambda n: b"func f() " + b"{" * n + b"}" * n + b"\n",
+              "parens": lambda n: b"var y = " + b"(" * n + b"1" + b")" * n + b"\n"}
+    limits = [("ulimit -v 300000", "ulimit -v 300000 && ulimit -f 65536 &&", False)]
+    if ROOT:
+        limits.append(("no threads", "ulimit -f 65536 && ulimit -u 1 &&", True))
+    for depth in (10, 1000, 20000, 100000):
+        for kind, body in bodies.items():
+            decl = project("nested %s %d d" % (kind, depth), api=b"package protocol\n" + body(depth) +
+                           b"type Server interface { M() error }\n")
+            impl = project("nested %s %d i" % (kind, depth), impl=b"package lspimpl\n" + body(depth))
+            for limit, pre, nobody in limits:
+                for build in ((a.release, a.bin) if limit == "no threads" else (a.release,)):
+                    for role, d in (("declaring", decl), ("implementing", impl)):
+                        probe.case("%s nested %d, %s file, %s, %s" % (kind, depth, role, limit, os.path.basename(
+                            os.path.dirname(os.path.dirname(build)))), d, std, pre=pre, nobody=nobody,
+                            compare=False, bin=build, env_extra={"ASAN_OPTIONS": "exitcode=86:detect_leaks=0"})
+            shutil.rmtree(decl)
+            shutil.rmtree(impl)
     if not ROOT:
         return
 
@@ -465,13 +551,23 @@ def hostile_cases(probe):
                 os.mkdir(p)
             elif what == "link":
                 os.symlink("/etc/passwd", p)
+            elif what == "hard link":
+                write(os.path.join(rundir, "tmp", "target"), b"precious\n")
+                os.link(os.path.join(rundir, "tmp", "target"), p)
+            elif what == "socket":
+                s = socket.socket(socket.AF_UNIX)
+                s.bind(p)
+                s.close()
             elif what == "other":
                 write(p, b"another user's\n")
                 os.chmod(p, 0o666)
                 os.chown(p, 65534, 65534)
         return prepare
-    for what in ("fifo", "dir", "link", "other"):
+    for what in ("fifo", "dir", "link", "hard link", "socket", "other"):
         probe.case("/tmp/ast: %s" % what, project("plain"), std, prepare=plant(what))
+    probe.case("dump on a 64 KiB file system", large, std,
+               pre="mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&",
+               env_extra={"STUBSMITH_AST": "/tmp/small/ast"})
 
     # Unreadable entries, run as nobody.
     d = project("unreadable", files={"impl/secret.go": b"package lspimpl\n"})
@@ -497,6 +593,8 @@ def hostile_cases(probe):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=os.path.join(REPO, "build-asan/src/stubsmith"))
+    ap.add_argument("--release", default=os.path.join(REPO, "build/src/stubsmith"),
+                    help="the release build, for the limits the sanitizer build cannot run under")
     ap.add_argument("--oracle", default=repo.ORACLE)
     ap.add_argument("--corpus", default=repo.CORPUS)
     ap.add_argument("--count", type=int, default=20000, help="mutated files (default 20000)")
@@ -505,12 +603,13 @@ def main():
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--work", default=os.path.join(REPO, "build-asan/probe"))
     ap.add_argument("--only-hostile", action="store_true")
+    ap.add_argument("--only-mutated", action="store_true")
     ap.add_argument("--minutes", type=float, default=0,
                     help="start no mutated file after this many minutes (default: no limit)")
     a = ap.parse_args()
     a.no_leaks = False
-    a.bin, a.oracle, a.corpus, a.work = map(os.path.abspath, (a.bin, a.oracle, a.corpus, a.work))
-    for p in (a.bin, a.oracle):
+    a.bin, a.release, a.oracle, a.corpus, a.work = map(os.path.abspath, (a.bin, a.release, a.oracle, a.corpus, a.work))
+    for p in (a.bin, a.release, a.oracle):
         if not os.access(p, os.X_OK):
             sys.exit("fault_probe: cannot run %s" % p)
         # As root each run gets a /tmp of its own, which hides what the real
@@ -521,9 +620,10 @@ def main():
         print("fault_probe: not root: serial runs on the real /tmp/ast, root-only cases left out")
     probe = Probe(a)
     probe.deadline = time.monotonic() + a.minutes * 60
-    print("hostile cases", flush=True)
-    hostile_cases(probe)
-    print("  %s" % dict(sorted(probe.counts.items())), flush=True)
+    if not a.only_mutated:
+        print("hostile cases", flush=True)
+        hostile_cases(probe)
+        print("  %s" % dict(sorted(probe.counts.items())), flush=True)
     if not a.only_hostile:
         a.no_leaks = True
         mutated_cases(probe, random.Random(a.seed), a.count)

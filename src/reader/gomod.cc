@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -47,6 +48,22 @@ std::string modulePath(std::string_view gomod) {
   return "";
 }
 
+bool wellFormedModulePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  for (char c : path) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              std::string_view("-._~+/").find(c) != std::string_view::npos;
+    if (!ok) return false;
+  }
+  for (size_t start = 0; start <= path.size();) {
+    size_t slash = std::min(path.find('/', start), path.size());
+    std::string_view elem = path.substr(start, slash - start);
+    if (elem.empty() || elem == "." || elem == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 std::string workingDirectory() {
   // The shell's name for it when that is one, as the go command does: a
   // directory reached through a link keeps the path the user sees.
@@ -70,6 +87,7 @@ void findModule(std::string_view package) {
       if (!read_file(gomod, &text, &err)) FATAL(err);
       std::string module = modulePath(text);
       if (module.empty()) FATAL(quote(gomod) + ": no module directive");
+      if (!wellFormedModulePath(module)) FATAL(quote(gomod) + ": malformed module path " + quote(module));
       importPath = module;
       if (declDir != dir) {
         std::string_view rel = std::string_view(declDir).substr(dir == "/" ? 1 : dir.size() + 1);

@@ -65,6 +65,11 @@ void findModule(std::string_view package);
 /// dropped); empty when there is no such line.
 std::string modulePath(std::string_view gomod);
 
+/// Whether a module path may be written in an import: not empty, only ASCII
+/// letters, digits and "-._~+/", no leading or trailing slash, and no empty,
+/// "." or ".." element.
+bool wellFormedModulePath(std::string_view path);
+
 /// The working directory: $PWD when it is an absolute name of it (so a path
 /// through a link stays as the user and the go command see it), else the
 /// kernel's name. Stops the run when neither can be had.

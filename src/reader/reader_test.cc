@@ -268,6 +268,17 @@ TEST(ModulePath, FirstModuleLineDecides) {
   for (const auto& [text, want] : cases) EXPECT_EQ(modulePath(text), want) << text;
 }
 
+// What a module path may hold to be written in an import.
+TEST(ModulePath, WellFormed) {
+  for (const char* good : {"a", "example.com/x/v2", "~+-._/x", "a/.b", "a.b/c..d", "A9"}) {
+    EXPECT_TRUE(wellFormedModulePath(good)) << good;
+  }
+  for (const char* bad : {"", "/", "/a", "a/", "a//b", ".", "..", "./x", "x/.", "a/../b", "ex\"a\\\".org/x",
+                          "a b", "a@v1", "a\\b", "`a`", "'a'", "\xc3\x84", "a\x1b", "a\x7f"}) {
+    EXPECT_FALSE(wellFormedModulePath(bad)) << bad;
+  }
+}
+
 // $PWD names the working directory only when it is an absolute name of it.
 TEST(WorkingDirectory, PwdWhenItNamesTheSameDirectory) {
   char tmpl[] = "/tmp/workdir-test-XXXXXX";

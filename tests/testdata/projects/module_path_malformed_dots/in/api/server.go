@@ -1,0 +1,6 @@
+package protocol
+
+type Server interface {
+	Hover(x int) error
+	Exit() error
+}

@@ -1,0 +1,2 @@
+// the module
+module "example.com/lsp/../x"

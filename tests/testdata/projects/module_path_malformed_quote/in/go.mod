@@ -1,0 +1,3 @@
+module ex"a\".org/x
+
+go 1.22

@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) hover(x int) error { return nil }
