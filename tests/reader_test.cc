@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "helpers.h"
@@ -26,38 +28,40 @@ struct AstPath : testing::Test {
   }
 };
 
-TEST_F(AstPath, LinkPlantedThereIsRefused) {
+// A path named by STUBSMITH_AST is held to the rules of /tmp/ast (whose
+// full table is in the safety tests): no link is followed, not even to
+// create a file, and a directory is left alone; the run stops before the
+// output.
+TEST_F(AstPath, RefusedLikeTheDefaultPath) {
   const fs::path target = tmp.path() / "victim";
-  spit(target, "precious\n");
-  std::error_code ec;
-  fs::remove_all(ast, ec);
-  fs::create_symlink(target, ast);
-  RunResult r = run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": too many levels of symbolic links\n");
-  EXPECT_EQ(slurp(target), "precious\n");
-  EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
-}
-
-TEST_F(AstPath, DanglingLinkCreatesNothing) {
-  const fs::path target = tmp.path() / "made-by-link";
-  std::error_code ec;
-  fs::remove_all(ast, ec);
-  fs::create_symlink(target, ast);
-  RunResult r = run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": too many levels of symbolic links\n");
-  EXPECT_FALSE(fs::exists(target));
-}
-
-TEST_F(AstPath, DirectoryThereStopsTheRun) {
-  std::error_code ec;
-  fs::remove_all(ast, ec);
-  fs::create_directory(ast);
-  RunResult r = run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": is a directory\n");
-  EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* reason;
+  } cases[] = {
+      {"link",
+       [&] {
+         spit(target, "precious\n");
+         fs::create_symlink(target, ast);
+       },
+       "too many levels of symbolic links"},
+      {"dangling link", [&] { fs::create_symlink(target, ast); }, "too many levels of symbolic links"},
+      {"directory", [&] { fs::create_directory(ast); }, "is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(ast, ec);
+    fs::remove(target, ec);
+    c.plant();
+    const std::optional<std::string> before = slurp(target);
+    RunResult r = run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(stripPrefixes(r.err), "open " + ast.string() + ": " + c.reason + "\n");
+    EXPECT_EQ(slurp(target), before);
+    EXPECT_TRUE(fs::is_symlink(ast) || fs::is_directory(ast));
+    EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+  }
 }
 
 // The dump holds a private file's whole tree: readable by its owner alone,
