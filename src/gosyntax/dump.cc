@@ -43,21 +43,15 @@ class Out {
  public:
   explicit Out(int fd) : fd_(fd), buf_(kSize), p_(buf_.data()), end_(p_ + kSize) {}
 
-  void bytes(const char* s, size_t n) {
+  /// Inlined at every call, so that a literal's known size picks its copy;
+  /// the rest of the work is out of line.
+  [[gnu::always_inline]] void bytes(const char* s, size_t n) {
     if (n <= kShort && end_ - p_ >= static_cast<ptrdiff_t>(kShort)) [[likely]] {
       copy_short(p_, s, n);
       p_ += n;
       return;
     }
-    if (static_cast<size_t>(end_ - p_) < n) {
-      flush();
-      if (n > kSize) {
-        write_all(s, n);
-        return;
-      }
-    }
-    std::memcpy(p_, s, n);
-    p_ += n;
+    bytes_slow(s, n);
   }
   void bytes(std::string_view s) { bytes(s.data(), s.size()); }
 
@@ -94,6 +88,18 @@ class Out {
  private:
   static constexpr size_t kSize = 256 << 10;
   static constexpr size_t kShort = 32;
+
+  [[gnu::noinline]] void bytes_slow(const char* s, size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n) {
+      flush();
+      if (n > kSize) {
+        write_all(s, n);
+        return;
+      }
+    }
+    std::memcpy(p_, s, n);
+    p_ += n;
+  }
 
   void flush() {
     write_all(buf_.data(), static_cast<size_t>(p_ - buf_.data()));
