@@ -48,9 +48,10 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 import repo
+import runs
+from runs import read
 
 REPO = repo.ROOT
-PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
 SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:")
 # Printed once by the address sanitizer when an exception leaves a recursion
 # more than 64 MiB deep (the parser's nesting limit does): a note, no finding.
@@ -96,50 +97,42 @@ class Probe:
         text run first in the same shell (limits, mounts), env_extra more
         environment; with broken_stderr, standard error is a pipe whose reader
         has gone; dump_at, the dump's path relative to rundir where it is
-        not /tmp/ast; bin, our program where it is not --bin. Returns (status or 'timeout', stderr bytes, dump bytes or
-        None, output bytes or None)."""
+        not /tmp/ast; bin, our program where it is not --bin. Returns the
+        runs.Run."""
         tmp = os.path.join(rundir, "tmp")
         if extra_tmp is None:
             os.makedirs(tmp, exist_ok=True)
             os.chmod(tmp, 0o1777)
-        prog = [bin or self.a.bin] if tool == "ours" else [self.a.oracle, "gen"]
-        cmd = prog + args
+        prog = runs.ours(bin or self.a.bin) if tool == "ours" else runs.reference(self.a.oracle)
         # Leaks are looked for in the hostile cases; the many mutated runs
         # skip that search, which costs more than the run itself.
         leaks = 0 if self.a.no_leaks else 1
         env = {"PATH": "/usr/bin:/bin", "ASAN_OPTIONS": "exitcode=86:detect_leaks=%d" % leaks,
                "UBSAN_OPTIONS": "exitcode=87:print_stacktrace=1"}
-        if not ROOT:
-            env["STUBSMITH_AST"] = os.path.join(tmp, "ast")
         env.update(env_extra or {})
-        if nobody:
-            cmd = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + cmd
         closing = " ".join("%d>&-" % fd for fd in close)
+        wrap = []
         if ROOT:
+            # The dump goes to /tmp/ast, the run's own.
+            ast = None
             script = 'mount --bind "$0" /tmp && ' + pre + ' exec "$@" ' + closing
-            cmd = ["unshare", "-m", "--propagation", "private", "bash", "-c", script, tmp] + cmd
+            wrap = ["unshare", "-m", "--propagation", "private", "bash", "-c", script, tmp]
         else:
-            if tool == "oracle":
-                env["ORACLE_AST_PATH"] = env["STUBSMITH_AST"]
+            ast = env.get("STUBSMITH_AST", os.path.join(tmp, "ast"))
             if close or pre:
-                cmd = ["bash", "-c", pre + ' exec "$@" ' + closing, "bash"] + cmd
+                wrap = ["bash", "-c", pre + ' exec "$@" ' + closing, "bash"]
+        if nobody:
+            wrap += ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
         stderr = subprocess.PIPE
         if broken_stderr:
             r, stderr = os.pipe()
             os.close(r)
         try:
-            p = subprocess.run(cmd, cwd=rundir, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=stderr, timeout=self.a.timeout)
-            status, err = p.returncode, p.stderr or b""
-        except subprocess.TimeoutExpired as e:
-            status, err = "timeout", e.stderr or b""
+            return runs.run(prog, args, rundir, env, ast, dump=dump_at or os.path.join(tmp, "ast"), out="out.go",
+                            wrap=wrap, timeout=self.a.timeout, stderr=stderr)
         finally:
             if broken_stderr:
                 os.close(stderr)
-        dump_path = os.path.join(rundir, dump_at) if dump_at else os.path.join(tmp, "ast")
-        dump = read(dump_path)
-        out = read(os.path.join(rundir, "out.go"))
-        return status, err, dump, out
 
     def case(self, name, src, args, prepare=None, nobody=False, close=(), generic=False,
              compare=True, **run):
@@ -183,14 +176,14 @@ class Probe:
         return verdict
 
     def judge(self, name, ours, ref, generic, compare, src):
-        status, err = ours[0], ASAN_NOTE.sub(b"", ours[1])
+        err = ASAN_NOTE.sub(b"", ours.stderr)
         fault = None
-        if status == "timeout":
+        if ours.status == "timeout":
             fault = "timeout"
         elif SANITIZER.search(err):
             fault = "sanitizer report"
-        elif status not in (0, 1):
-            fault = "exit status %s" % status
+        elif ours.status not in (0, 1):
+            fault = "exit status %s" % ours.status
         elif err.count(b"\n") > 1 or (err and not err.endswith(b"\n")):
             fault = "not one line"
         if fault:
@@ -201,33 +194,21 @@ class Probe:
         if not compare:
             self.count("checked only")
             return "checked"
-        if ref[0] == "timeout" or ref[0] not in (0, 1):
+        if ref.status not in (0, 1):
             self.count("reference hangs or crashes")
             return "checked"
-        same = (status, PREFIX.sub(b"", err), ours[2], ours[3]) == \
-               (ref[0], PREFIX.sub(b"", ref[1]), ref[2], ref[3])
+        diff = runs.compare(ours._replace(stderr=err), ref, ("status", "stderr", "ast", "out"))
         # Generic code is told apart in the figures only.
-        kind = ", generic code" if generic or GENERIC_MESSAGE.search(ref[1]) else ""
-        if same:
+        kind = ", generic code" if generic or GENERIC_MESSAGE.search(ref.stderr) else ""
+        if not diff:
             self.count("identical" + kind)
             return "same"
         self.count("differs" + kind)
         with self.lock:
-            self.problems.append("%s: differs:\n  ours: %r\n  ref:  %r" % (
-                name, (status, PREFIX.sub(b"", err)[:200], ours[3] == ref[3], ours[2] == ref[2]),
-                (ref[0], PREFIX.sub(b"", ref[1])[:200])))
+            self.problems.append("%s: differs in %s:\n  ours: %r\n  ref:  %r" % (
+                name, " ".join(diff), (ours.status, runs.without_prefix(err)[:200]),
+                (ref.status, runs.without_prefix(ref.stderr)[:200])))
         return "differs"
-
-
-def read(path):
-    """A regular file's bytes (never following a link or opening a FIFO), or None."""
-    try:
-        if not stat.S_ISREG(os.lstat(path).st_mode):
-            return None
-        with open(path, "rb") as f:
-            return f.read()
-    except (OSError, ValueError):
-        return None
 
 
 def write(path, data):

@@ -62,19 +62,15 @@ left out for the target hold duplicates and syntax errors. Each project
 comes with its target: random GOOS, GOARCH, CGO_ENABLED and GOFLAGS tags,
 written to env by make; --generic does not apply to it.
 
-compare runs both tools on a copy of each project (seeds S to S+N-1) and
-checks exit status, standard error after the "file:line: " prefix, standard
-output, the dump (our /tmp/ast against the reference's ORACLE_AST_PATH) and
-the generated file, and prints the figures. Never run by CTest.
-
-Other programs (test suites) write /tmp/ast too; for figures that nothing
-else disturbs, run the comparison with a /tmp of its own:
-    unshare -m --propagation private sh -c \
-        'mount -t tmpfs tmpfs /tmp && gen_projects.py compare --bin ...'
+compare runs both tools on a copy of each project (seeds S to S+N-1), each
+with a dump path of its own, and checks exit status, standard error after
+the "file:line: " prefix, standard output, the dump and the generated file,
+and prints the figures. Never run by CTest.
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
 
 import repo
+import runs
 
 PROJECTS = os.path.join(repo.ROOT, "tests", "testdata", "projects")
 
@@ -86,7 +82,6 @@ LOWER = ["string", "int", "bool", "error", "byte", "uint32", "float64", "any", "
 QUAL = ["context.Context", "json.RawMessage", "pkg.Item", "pkg.Sub", "protocol.Foo"]
 BAD = ["map[string]int", "chan int", "<-chan bool", "func()", "func(int) error", "struct{}",
        "struct{ a int }", "(int)", "(*Location)"]
-PREFIX = re.compile(rb"^[^:\n]*:[0-9]+: ", re.M)
 
 # Generic declarations for --generic projects: declaring file, interface
 # method types, interface elements, implementing package.
@@ -831,29 +826,20 @@ def go_check(root):
     return None
 
 
-def slurp(path):
-    """The bytes of a regular file, or None."""
-    if not os.path.isfile(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read()
-
-
 # The environment that decides which files go build compiles; a run sees
 # only what its case sets.
 GO_ENV = ("GOOS", "GOARCH", "CGO_ENABLED", "GOFLAGS")
 
 
-def run(cmd, root, sub, args, ast, pwd, extra_env=None):
-    """Runs cmd with args (where $ROOT stands for root) in root/sub; returns
-    what a fixture's want/ holds: status, stderr (each line without its
-    "file:line: " prefix, root written $ROOT), ast and out (None when there
-    is none), and stdout besides. ast is where the run leaves its dump. With
-    pwd, $PWD names the working directory as a shell sets it; without, as in
-    the test runner, it does not. extra_env holds the case's own settings."""
+def run(tool, root, sub, args, ast, pwd, extra_env=None):
+    """Runs tool (a runs.Tool) with args (where $ROOT stands for root) in
+    root/sub, its dump at ast. With pwd, $PWD names the working directory as
+    a shell sets it; without, as in the test runner, it does not. extra_env
+    holds the case's own settings. Returns the runs.Run, its standard error
+    with root written $ROOT."""
     cwd = os.path.join(root, sub)
     os.makedirs(cwd, exist_ok=True)
-    env = dict(os.environ, ORACLE_AST_PATH=ast)
+    env = dict(os.environ)
     for name in GO_ENV:
         env.pop(name, None)
     env.update({k: v.replace("$ROOT", root) for k, v in (extra_env or {}).items()})
@@ -862,12 +848,9 @@ def run(cmd, root, sub, args, ast, pwd, extra_env=None):
     else:
         env.pop("PWD", None)
     args = [x.replace("$ROOT", root) for x in args]
-    p = subprocess.run(cmd + args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    return {"status": b"%d\n" % p.returncode,
-            "stderr": PREFIX.sub(b"", p.stderr).replace(root.encode(), b"$ROOT"),
-            "stdout": p.stdout,
-            "ast": slurp(ast),
-            "out": slurp(os.path.join(cwd, args[args.index("-o") + 1])) if "-o" in args[:-1] else None}
+    # An output named through a link is read through it, as the tests do.
+    r = runs.run(tool, args, cwd, env, ast, out=runs.output_path(args), follow_links=True)
+    return r._replace(stderr=r.stderr.replace(root.encode(), b"$ROOT"))
 
 
 def read_case(case):
@@ -896,18 +879,18 @@ def record(a):
                 shutil.copytree(os.path.join(case, "in"), root, symlinks=True)
             else:
                 os.makedirs(root)
-            want = run([a.oracle, "gen"], root, sub, args, os.path.join(tmp, "ast"), pwd=False, extra_env=env)
-        if want.pop("stdout"):
+            r = run(runs.reference(a.oracle), root, sub, args, os.path.join(tmp, "ast"), pwd=False, extra_env=env)
+        if r.stdout:
             sys.exit(f"{case}: the run wrote to standard output")
         wdir = os.path.join(case, "want")
         shutil.rmtree(wdir, ignore_errors=True)
         os.makedirs(wdir)
+        want = {"status": b"%d\n" % r.status, "stderr": runs.without_prefix(r.stderr), "ast": r.ast, "out": r.out}
         for name, data in want.items():
             if data is not None:
                 with open(os.path.join(wdir, name), "wb") as f:
                     f.write(data)
-        print(os.path.basename(case), want["status"].decode().strip(),
-              want["stderr"].decode(errors="replace").strip()[:100])
+        print(os.path.basename(case), r.status, want["stderr"].decode(errors="replace").strip()[:100])
 
 
 def classify(msg):
@@ -947,18 +930,11 @@ def compare(a):
             args, sub, env = make(gen, seed, a)
             ref = os.path.join(tmp, "ref"); ours = os.path.join(tmp, "ours")
             shutil.copytree(gen, ref, symlinks=True); shutil.copytree(gen, ours, symlinks=True)
-            r = run([a.oracle, "gen"], ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True, extra_env=env)
-            for _ in range(3):  # another program may write /tmp/ast meanwhile
-                with open("/tmp/ast", "w") as f:
-                    f.write("stale\n")
-                shutil.rmtree(ours); shutil.copytree(gen, ours, symlinks=True)
-                o = run([os.path.abspath(a.bin)], ours, sub, args, "/tmp/ast", pwd=True, extra_env=env)
-                if o["ast"] == (r["ast"] if r["ast"] is not None else b"stale\n"):
-                    break
-            if r["ast"] is None and o["ast"] == b"stale\n":
-                o["ast"] = None
-            diffs = [k for k in ("status", "stderr", "stdout", "ast", "out") if r[k] != o[k]]
-            if a.forms and o["status"] == b"0\n" and shutil.which("go"):
+            r = run(runs.reference(a.oracle), ref, sub, args, os.path.join(tmp, "ref.ast"), pwd=True, extra_env=env)
+            o = run(runs.ours(os.path.abspath(a.bin)), ours, sub, args, os.path.join(tmp, "our.ast"),
+                    pwd=True, extra_env=env)
+            diffs = runs.compare(o, r)
+            if a.forms and o.status == 0 and shutil.which("go"):
                 failure = go_check(ours)
                 if failure:
                     diffs.append("go: " + failure)
@@ -966,10 +942,10 @@ def compare(a):
                 else:
                     figures["built"] = figures.get("built", 0) + 1
             if "status" in diffs or "stderr" in diffs:
-                diffs.append("(%r vs %r)" % (r["status"] + r["stderr"][:200], o["status"] + o["stderr"][:200]))
-            key = "%s %s" % (r["status"].decode().strip(), classify(r["stderr"].decode(errors="replace")))
-            if a.modules and r["status"] == b"0\n":
-                out = r["out"] or b""
+                diffs.append("(%r vs %r)" % ((r.status, r.stderr[:200]), (o.status, o.stderr[:200])))
+            key = "%s %s" % (r.status, classify(runs.without_prefix(r.stderr).decode(errors="replace")))
+            if a.modules and r.status == 0:
+                out = r.out or b""
                 key += " (imports %s)" % ("the built-in path" if b"langserver/internal/lsp/protocol" in out
                                             else "a module path" if b"\nimport" in out else "nothing")
             statuses[key] = statuses.get(key, 0) + 1
