@@ -25,7 +25,9 @@ with what `oracle gen` does there (every case, or the ones named):
             the fresh directory written as $ROOT
     ast     the dump, when the run wrote one
     out     the file -o names, when the run left a regular file there
-Review the diff before committing.
+Review the diff before committing. A case with a file "differs" (saying
+why) is where stubsmith differs from the reference on purpose: its want/ is
+written by hand, and record leaves it alone.
 
 A random project has a declaring file api/server.go with an interface of
 many methods of random shapes (sometimes a type the generator does not
@@ -872,6 +874,9 @@ def record(a):
     """Writes want/ of each case from the reference tool."""
     cases = a.cases or sorted(os.path.join(PROJECTS, c) for c in os.listdir(PROJECTS))
     for case in cases:
+        if os.path.exists(os.path.join(case, "differs")):
+            print(os.path.basename(case), "kept: differs from the reference on purpose")
+            continue
         args, sub, env = read_case(case)
         with tempfile.TemporaryDirectory() as tmp:
             root = os.path.join(tmp, "p")

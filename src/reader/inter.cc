@@ -248,6 +248,16 @@ std::string lowered(std::string_view name) {
 }
 
 std::string zeroValue(const Node* type, const std::string& text) {
+  // A composite literal's type cannot be parenthesised: the literal of a
+  // result written ([2]int) is [2]int{}. The text of (T) is "(" T ")".
+  auto literal = [&] {
+    std::string_view bare = text;
+    for (const Node* t = type; t->kind == NodeKind::ParenExpr && bare.size() >= 2;
+         t = static_cast<const ParenExpr*>(t)->X) {
+      bare = bare.substr(1, bare.size() - 2);
+    }
+    return std::string(bare) + "{}";
+  };
   std::vector<const TypeSpec*> followed;  // a declaration cycle ends in nil
   for (const Node* t = type; t != nullptr;) {
     switch (t->kind) {
@@ -261,9 +271,9 @@ std::string zeroValue(const Node* type, const std::string& text) {
         t = static_cast<const IndexListExpr*>(t)->X;
         continue;
       case NodeKind::StructType:
-        return text + "{}";
+        return literal();
       case NodeKind::ArrayType:
-        return static_cast<const ArrayType*>(t)->Len != nullptr ? text + "{}" : "nil";
+        return static_cast<const ArrayType*>(t)->Len != nullptr ? literal() : "nil";
       case NodeKind::Ident: {
         std::string_view name = static_cast<const Ident*>(t)->Name;
         if (predeclared(name)) return predeclaredZero(name);

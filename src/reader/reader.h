@@ -31,7 +31,9 @@ extern bool typeMet;
 std::string whatis(gosyntax::Node* type, std::string_view method);
 
 /// The zero value of a result type whose text is text: nil, "", false, 0,
-/// or text followed by "{}" for arrays with a length and structs. A name
+/// or text followed by "{}" for arrays with a length and structs (without
+/// the parentheses that enclose the whole text, which a composite literal
+/// cannot have). A name
 /// the declaring package declares at the top level gives what its declared
 /// type gives (names followed through the declarations); any other name,
 /// of another package, gives nil.

@@ -126,7 +126,7 @@ TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
                           "type Server interface{ R() (a, b string, c bool, d rune, e complex128, f error, "
                           "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
                           "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
-                          "w P, x (int), y Ext) }\n"
+                          "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S)) }\n"
                           "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
                           "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
                           "type P *S\ntype Ext time.Duration\n",
@@ -138,7 +138,8 @@ TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
             (std::vector<std::string>{"\"\"", "\"\"", "false", "0", "0", "nil", "nil", "nil", "nil", "nil",
                                       "nil", "nil", "nil", "[2]int{}", "struct{}{}", "protocol.S{}",
                                       "protocol.G[int]{}", "protocol.Al{}", "protocol.Ar{}", "0", "nil",
-                                      "nil", "nil", "0", "nil"}));
+                                      "nil", "nil", "0", "nil", "[2]int{}", "protocol.G[int]{}",
+                                      "protocol.S{}"}));
   EXPECT_TRUE(ownPackageUsed);
   EXPECT_EQ(usedQualifiers, (std::set<std::string>{"time"}));
 }
