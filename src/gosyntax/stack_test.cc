@@ -28,13 +28,13 @@ TEST(Stack, DeepRecursionRuns) {
   EXPECT_EQ(result, 200000);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 [[noreturn]] void overflowed() {
   const char msg[] = "overflow\n";
   (void)!write(2, msg, sizeof msg - 1);
   _exit(3);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 // Under an address-space limit that leaves no room for a large stack, the
 // function runs on the calling thread's own; past its end the overflow
 // handler ends the process instead of SIGSEGV, and a recursion that fits
