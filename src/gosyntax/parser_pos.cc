@@ -200,7 +200,7 @@ Pos stmt_end(const Node* n) {
   }
 }
 
-// The end of a comment, a field, a specification, a declaration or a file.
+// The end of a comment, a field, an import, value or type spec, a declaration or a file.
 Pos other_end(const Node* n) {
   switch (n->kind) {
     case NodeKind::Comment: {
