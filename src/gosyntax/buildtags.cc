@@ -81,7 +81,16 @@ constexpr const char* kHostArch =
     "amd64";
 #endif
 
-bool ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+/// The parts of s between the separators (one, empty, for an empty s).
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  for (size_t from = 0;;) {
+    size_t next = s.find(sep, from);
+    parts.push_back(s.substr(from, next - from));
+    if (next == std::string_view::npos) return parts;
+    from = next + 1;
+  }
+}
 
 /// s without leading and trailing white space (Unicode's, as Go trims).
 std::string_view trim_space(std::string_view s) {
@@ -227,9 +236,7 @@ bool plus_build_holds(const BuildContext& ctx, std::string_view expr) {
   bool any = false;
   for (std::string_view clause : clauses) {
     bool all = true;
-    for (size_t start = 0;;) {
-      size_t comma = clause.find(',', start);
-      std::string_view lit = clause.substr(start, comma - start);
+    for (std::string_view lit : split(clause, ',')) {
       bool term;
       if (lit == "!" || lit.starts_with("!!")) {
         term = match_tag(ctx, "ignore");
@@ -239,8 +246,6 @@ bool plus_build_holds(const BuildContext& ctx, std::string_view expr) {
         term = match_tag(ctx, valid_tag(lit) ? lit : "ignore") != neg;
       }
       all = all && term;
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
     }
     any = any || all;
   }
@@ -515,20 +520,12 @@ BuildContext build_context(const char* goos, const char* goarch, const char* cgo
   ctx.goos = goos != nullptr && *goos != '\0' ? goos : kHostOS;
   ctx.goarch = goarch != nullptr && *goarch != '\0' ? goarch : kHostArch;
   ctx.cgo = cgo_enabled == nullptr || std::string_view(cgo_enabled) != "0";
-  std::string_view flags = goflags != nullptr ? goflags : "";
-  size_t i = 0;
-  while (i < flags.size()) {
-    while (i < flags.size() && ascii_space(flags[i])) ++i;
-    size_t start = i;
-    while (i < flags.size() && !ascii_space(flags[i])) ++i;
-    std::string_view field = flags.substr(start, i - start);
+  for (std::string_view field : fields(goflags != nullptr ? goflags : "")) {
     if (field.starts_with("--")) field.remove_prefix(1);
     if (!field.starts_with("-tags=")) continue;
     field.remove_prefix(6);
-    for (size_t from = 0; from <= field.size();) {
-      size_t comma = std::min(field.find(',', from), field.size());
-      if (comma > from) ctx.tags.emplace_back(field.substr(from, comma - from));
-      from = comma + 1;
+    for (std::string_view tag : split(field, ',')) {
+      if (!tag.empty()) ctx.tags.emplace_back(tag);
     }
   }
   return ctx;
@@ -560,13 +557,7 @@ bool good_os_arch_file(const BuildContext& ctx, std::string_view name) {
   name = name.substr(0, name.find('.'));
   size_t underscore = name.find('_');
   if (underscore == std::string_view::npos) return true;
-  std::vector<std::string_view> elems;
-  for (size_t from = underscore + 1;;) {
-    size_t next = name.find('_', from);
-    elems.push_back(name.substr(from, next - from));
-    if (next == std::string_view::npos) break;
-    from = next + 1;
-  }
+  std::vector<std::string_view> elems = split(name.substr(underscore + 1), '_');
   if (elems.back() == "test") elems.pop_back();
   size_t n = elems.size();
   if (n >= 2 && among(kKnownOS, elems[n - 2]) && among(kKnownArch, elems[n - 1])) {

@@ -18,12 +18,13 @@ using namespace std::string_literals;
 BuildContext linux_amd64() { return build_context("linux", "amd64", nullptr, nullptr); }
 
 TEST(BuildContext, FromEnvironment) {
-  BuildContext ctx = build_context("windows", "arm64", "0", " -mod=mod  -tags=a,,b\t--tags=c -tags x -ldflags=-tags=d");
+  BuildContext ctx = build_context("windows", "arm64", "0", " -mod=mod  -tags=a,,b\t--tags=c -tags x -ldflags=-tags=d\u00a0-tags=e");
   EXPECT_EQ(ctx.goos, "windows");
   EXPECT_EQ(ctx.goarch, "arm64");
   EXPECT_FALSE(ctx.cgo);
-  // "-tags x" is no -tags= field; -ldflags's value is not one either.
-  EXPECT_EQ(ctx.tags, (std::vector<std::string>{"a", "b", "c"}));
+  // "-tags x" is no -tags= field; -ldflags's value is not one either. Fields
+  // are split at Unicode white space too (the no-break space before -tags=e).
+  EXPECT_EQ(ctx.tags, (std::vector<std::string>{"a", "b", "c", "e"}));
   // Unset or empty: the machine's own platform, cgo on.
   BuildContext host = build_context("", nullptr, "1", nullptr);
   EXPECT_FALSE(host.goos.empty());
