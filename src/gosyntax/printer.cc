@@ -33,6 +33,13 @@ std::string import_path(const ImportSpec* s) {
   return v;
 }
 
+// The width of s in columns: its runes.
+size_t rune_count(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 int clamp_newlines(int n, int min) {
   if (n > kMaxNewlines) n = kMaxNewlines;
   return n < min ? min : n;
@@ -82,6 +89,7 @@ class ExprPrinter {
   void binary(const BinaryExpr* x, int depth);
   void unary(const UnaryExpr* x, int depth);
   void params(const FieldList* list, char open = '(', char close = ')');
+  void field_names(const Field* f);
   void field(const Field* f);
   void signature(const FuncType* t);
   void expr_list(const List<Expr>& list, int depth = 1);
@@ -392,11 +400,7 @@ void ExprPrinter::params(const FieldList* list, char open, char close) {
   for (int32_t i = 0; i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
     if (i > 0) out_ += ", ";
-    for (int32_t k = 0; k < f->Names.len; ++k) {
-      if (k > 0) out_ += ", ";
-      out_ += f->Names[k]->Name;
-    }
-    if (f->Names.len > 0) out_ += ' ';
+    field_names(f);
     const Node* t = f->Type;
     while (laying_out() && t != nullptr && t->kind == NodeKind::ParenExpr) t = static_cast<const ParenExpr*>(t)->X;
     expr(t);
@@ -404,13 +408,18 @@ void ExprPrinter::params(const FieldList* list, char open, char close) {
   out_ += close;
 }
 
-// "a, b T `tag`"; tags are left out of messages.
-void ExprPrinter::field(const Field* f) {
+// "a, b " before a field's type; nothing for an embedded field.
+void ExprPrinter::field_names(const Field* f) {
   for (int32_t k = 0; k < f->Names.len; ++k) {
     if (k > 0) out_ += ", ";
     out_ += f->Names[k]->Name;
   }
   if (f->Names.len > 0) out_ += ' ';
+}
+
+// "a, b T `tag`"; tags are left out of messages.
+void ExprPrinter::field(const Field* f) {
+  field_names(f);
   expr(f->Type);
   if (spaced() && f->Tag != nullptr) {
     out_ += ' ';
@@ -463,6 +472,13 @@ bool ExprPrinter::fits_one_line(const FieldList* list) {
   return type.find('\n') == std::string::npos && (f->Names.len > 0 ? 1 : 0) + type.size() <= kMaxSize;
 }
 
+// The signature of an interface's method (methods: f is an element of an
+// interface type); null for a field or an embedded type.
+const FuncType* method_type(const Field* f, bool methods) {
+  if (!methods || f->Names.len == 0 || f->Type == nullptr || f->Type->kind != NodeKind::FuncType) return nullptr;
+  return static_cast<const FuncType*>(f->Type);
+}
+
 // "struct{}", "struct{ a T }", or the elements one a line, indented one
 // level deeper than the closing brace.
 void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods) {
@@ -488,9 +504,9 @@ void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods)
     for (int32_t i = 0; i < list->List_.len; ++i) {
       const Field* f = list->List_[i];
       if (i > 0) out_ += "; ";
-      if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+      if (const FuncType* m = method_type(f, methods)) {
         out_ += f->Names[0]->Name;
-        signature(static_cast<const FuncType*>(f->Type));
+        signature(m);
       } else {
         field(f);
       }
@@ -504,8 +520,6 @@ void ExprPrinter::body(const char* keyword, const FieldList* list, bool methods)
   out_.append(static_cast<size_t>(indent_), '\t');
   out_ += '}';
 }
-
-size_t rune_count(std::string_view s);
 
 // The elements of a struct or interface type one a line. Names, types and
 // tags of struct fields are aligned in columns as gofmt's tab writer does
@@ -522,10 +536,10 @@ void ExprPrinter::lines(const FieldList* list, bool methods) {
   for (int32_t i = 0; i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
     Line l;
-    if (methods && f->Names.len > 0 && f->Type != nullptr && f->Type->kind == NodeKind::FuncType) {
+    if (const FuncType* m = method_type(f, methods)) {
       std::swap(l.names, out_);
       out_ += f->Names[0]->Name;
-      signature(static_cast<const FuncType*>(f->Type));
+      signature(m);
       std::swap(l.names, out_);
       l.named = false;
     } else {
@@ -841,12 +855,6 @@ void ExprPrinter::expr1(const Node* e, int depth) {
       out_ += "BadExpr";
       return;
   }
-}
-
-size_t rune_count(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
 }
 
 // One-line function bodies on adjacent lines start in one column: the text
