@@ -30,8 +30,7 @@ bool has_go_suffix(std::string_view name) {
 
 }  // namespace
 
-bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
-               std::string* err, const EntryFilter& filter) {
+bool dir_names(const std::string& dir, std::vector<std::string>* names, std::string* err) {
   // O_NONBLOCK: a FIFO named as the directory must not block the open.
   int fd = open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(err, "open " + dir, errno);
@@ -41,7 +40,7 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
     close(fd);
     return fail(err, "fdopendir", e);
   }
-  std::vector<std::string> names;
+  names->clear();
   for (;;) {
     errno = 0;
     dirent* ent = readdir(d);
@@ -55,10 +54,17 @@ bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTabl
     }
     std::string_view name = ent->d_name;
     if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+    names->emplace_back(name);
   }
   closedir(d);
-  std::sort(names.begin(), names.end());
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
+bool parse_dir(FileSet& fset, const std::string& dir, unsigned mode, PackageTable* table,
+               std::string* err, const EntryFilter& filter) {
+  std::vector<std::string> names;
+  if (!dir_names(dir, &names, err)) return false;
 
   // Every entry is examined before any file is parsed, as a listing with
   // file information would do it.

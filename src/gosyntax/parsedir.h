@@ -28,6 +28,11 @@ struct PackageTable {
   std::map<std::string, std::vector<DirFile>, std::less<>> packages;
 };
 
+/// The names of the directory's entries but "." and "..", in ascending byte
+/// order. On failure returns false with *err in Go's wording: "open DIR:
+/// reason", "fdopendir: reason" or "readdir: reason".
+bool dir_names(const std::string& dir, std::vector<std::string>* names, std::string* err);
+
 /// Decides whether parse_dir parses an entry, given its name and its path
 /// (dir + "/" + name).
 using EntryFilter = std::function<bool(std::string_view name, const std::string& path)>;

@@ -1,9 +1,7 @@
 // The declaring package beyond the declaring file: the other files of its
 // directory that are compiled with it.
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "gosyntax/arena.h"
 #include "gosyntax/buildtags.h"
 #include "gosyntax/errors.h"
+#include "gosyntax/parsedir.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/source.h"
 #include "reader/reader.h"
@@ -27,18 +26,6 @@ struct OtherFiles {
   std::deque<std::string> sources;
 };
 
-std::vector<std::string> candidateNames(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* e = readdir(d)) {
-    if (std::string_view(e->d_name).ends_with(".go")) names.emplace_back(e->d_name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 std::vector<File*> otherFilesOfPackage(std::string_view package) {
@@ -49,13 +36,16 @@ std::vector<File*> otherFilesOfPackage(std::string_view package) {
   struct stat self;
   bool have_self = stat(def.c_str(), &self) == 0;
   std::vector<File*> files;
-  for (const std::string& name : candidateNames(dir)) {
+  std::vector<std::string> names;
+  std::string err;
+  if (!dir_names(dir, &names, &err)) return {};
+  for (const std::string& name : names) {
+    if (!name.ends_with(".go")) continue;
     std::string path = dir + "/" + name;
     struct stat st;
     // Only regular files: a FIFO would block, and nothing here may stop the run.
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (have_self && st.st_dev == self.st_dev && st.st_ino == self.st_ino) continue;
-    std::string err;
     std::string& src = owner->sources.emplace_back();
     if (!read_file(path, &src, &err, true)) continue;
     // The same choice as the scan's: go build's name rules and constraints.
