@@ -47,16 +47,14 @@ bool returnsError(const Function* f) {
 /// The body of a stub without implementation: the error as the last
 /// result, after the zero values of the others, or a panic with it.
 std::string unimplemented(const Function* f) {
-  std::string body = returnsError(f) ? "return " : "panic(";
-  for (size_t j = 0; returnsError(f) && j + 1 < f->Results.size(); ++j) {
+  std::string call = "notImplemented(\"" + f->Name + "\")";
+  if (!returnsError(f)) return "panic(" + call + ")";
+  std::string body = "return ";
+  for (size_t j = 0; j + 1 < f->Results.size(); ++j) {
     body += j < f->zeros.size() ? f->zeros[j] : "nil";
     body += ", ";
   }
-  body += "notImplemented(\"";
-  body += f->Name;
-  body += "\")";
-  if (!returnsError(f)) body += ')';
-  return body;
+  return body + call;
 }
 
 }  // namespace
