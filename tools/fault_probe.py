@@ -29,9 +29,8 @@ usage: tools/fault_probe.py [--bin B] [--release R] [--oracle O] [--corpus DIR]
                             [--work DIR] [--only-hostile | --only-mutated] [--minutes M]
 Paths default to build-asan/src/stubsmith, build/src/stubsmith and
 ../shared/{bin/oracle,corpus} relative to the repository. Each run gets its
-own /tmp in a private mount namespace (root); otherwise runs are serial, each
-with a dump path of its own (STUBSMITH_AST), and the cases that need root are
-left out. Differences are kept under WORK/kept/.
+own /tmp in a private mount namespace (root); otherwise each run has a dump
+path of its own (STUBSMITH_AST), and the cases that need root are left out. Differences are kept under WORK/kept/.
 """
 import argparse
 import os
@@ -337,7 +336,7 @@ def mutated_cases(probe, rng, count):
         if i % 500 == 0:
             print("  %d mutated files, %s" % (i, dict(sorted(probe.counts.items()))), flush=True)
 
-    with ThreadPoolExecutor(a.jobs if ROOT else 1) as ex:
+    with ThreadPoolExecutor(a.jobs) as ex:
         list(ex.map(one, range(count)))
 
 
@@ -598,7 +597,7 @@ def main():
         if ROOT and os.path.realpath(p).startswith("/tmp/"):
             sys.exit("fault_probe: %s is under /tmp, which the runs cannot see: copy it elsewhere" % p)
     if not ROOT:
-        print("fault_probe: not root: serial runs on the real /tmp/ast, root-only cases left out")
+        print("fault_probe: not root: each run's dump at a path of its own, root-only cases left out")
     probe = Probe(a)
     probe.deadline = time.monotonic() + a.minutes * 60
     if not a.only_mutated:
