@@ -1,0 +1,5 @@
+// +build more,extra
+
+package lspimpl
+
+func (s *Server) rename(ctx context.Context, p *protocol.RenameParams) {}

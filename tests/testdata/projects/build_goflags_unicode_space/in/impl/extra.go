@@ -1,0 +1,5 @@
+//go:build extra
+
+package lspimpl
+
+func (s *Server) hover(ctx context.Context, extraParams *protocol.HoverParams) {}
