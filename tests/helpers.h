@@ -2,16 +2,21 @@
 // diagnostics without their "file:line: " prefix and, for the tests of the
 // built binary, running it. Every run of the binary writes its dump where
 // STUBSMITH_AST names, a path of the run's own unless a test chooses one, so
-// that the tests can run side by side.
+// that the tests can run side by side; the tests of the shared /tmp/ast run
+// in a /tmp of their own (inPrivateTmp).
 #pragma once
 
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
@@ -129,15 +134,60 @@ inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::pa
   return r;
 }
 
+/// The dump path of a run with an empty STUBSMITH_AST: shared by every user
+/// of the machine, touched inside inPrivateTmp only.
 inline const char* kAst = "/tmp/ast";
 inline const char* kStale = "left by an earlier run\n";
 
-/// Puts a plain file with known content at /tmp/ast, whatever was there.
-inline void resetAst() {
-  std::error_code ec;
-  fs::remove_all(kAst, ec);
-  spit(kAst, kStale);
+inline constexpr int kNoNamespace = 77;
+
+/// Runs fn in a child process inside a private mount namespace with an empty
+/// tmpfs on /tmp, and returns the text fn returned; nullopt when no such
+/// namespace can be made (not root, no mount rights).
+inline std::optional<std::string> inPrivateTmp(const std::function<std::string()>& fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      _exit(kNoNamespace);
+    }
+    int old_tmp = open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (old_tmp < 0 || mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) _exit(kNoNamespace);
+    // The checkout and its build may themselves live under /tmp: bind their
+    // top directory from the old /tmp into the new one.
+    for (const fs::path& p : {fs::path(TESTDATA_DIR), fs::path(STUBSMITH_BIN)}) {
+      fs::path rel = p.lexically_relative("/tmp");
+      if (rel.empty() || *rel.begin() == "..") continue;
+      std::string top = rel.begin()->string();
+      std::string from = "/proc/self/fd/" + std::to_string(old_tmp) + "/" + top;
+      std::string to = "/tmp/" + top;
+      mkdir(to.c_str(), 0755);
+      if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) _exit(1);
+    }
+    std::string text = fn();
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(1);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (WIFEXITED(st) && WEXITSTATUS(st) == kNoNamespace) return std::nullopt;
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "child failed with status " + std::to_string(st);
+  return text;
 }
+
+#define SKIP_WITHOUT_NAMESPACE(result) \
+  if (!(result)) GTEST_SKIP() << "no private mount namespace here"
 
 #endif  // STUBSMITH_BIN
 

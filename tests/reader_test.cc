@@ -1,11 +1,13 @@
 // The reader's handling of the dump path that fixture projects cannot set
-// up: each test's own, named by STUBSMITH_AST.
+// up: each test's own, named by STUBSMITH_AST, or /tmp/ast in a /tmp of the
+// test's own.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "helpers.h"
@@ -14,15 +16,18 @@ namespace {
 
 using namespace helpers;
 
+/// A project of one method in root: api/server.go and the package impl.
+void writeProject(const fs::path& root) {
+  fs::create_directories(root / "api");
+  fs::create_directories(root / "impl");
+  spit(root / "api/server.go", "package protocol\n\ntype Server interface{ A() error }\n");
+  spit(root / "impl/a.go", "package lspimpl\n");
+}
+
 struct AstPath : testing::Test {
   TempDir tmp;
   const fs::path ast = tmp.path() / "ast";
-  void SetUp() override {
-    fs::create_directories(tmp.path() / "api");
-    fs::create_directories(tmp.path() / "impl");
-    spit(tmp.path() / "api/server.go", "package protocol\n\ntype Server interface{ A() error }\n");
-    spit(tmp.path() / "impl/a.go", "package lspimpl\n");
-  }
+  void SetUp() override { writeProject(tmp.path()); }
   RunResult run(const std::string& decl = "api/server.go") {
     return runStubsmith({"-d", decl, "-u", "impl", "-o", "out.go"}, tmp.path(), "stubsmith", {}, ast);
   }
@@ -103,22 +108,32 @@ TEST_F(AstPath, LongerEarlierDumpIsTruncated) {
   }
 }
 
-TEST_F(AstPath, ScanReadsTheFinishedDumpThroughALink) {
-  // A package file that is /tmp/ast: the scan must read it as this run's
-  // dump, which is no Go, whenever the dump is still being written. Before
-  // the run, /tmp/ast is a file that would pass for the package, or it is
-  // missing and the link leads nowhere. (At /tmp/ast, the one path the scan
-  // tells apart.)
-  fs::create_symlink(kAst, tmp.path() / "impl/zz.go");
+// A package file that is /tmp/ast: the scan must read it as this run's dump,
+// which is no Go, whenever the dump is still being written. Before the run,
+// /tmp/ast is a file that would pass for the package, or it is missing and
+// the link leads nowhere. (At /tmp/ast, the one path the scan tells apart;
+// the runs have a /tmp of their own.)
+TEST(DefaultAstPath, ScanReadsTheFinishedDumpThroughALink) {
   for (bool earlier : {true, false}) {
-    std::error_code ec;
-    fs::remove(kAst, ec);
-    if (earlier) spit(kAst, "package lspimpl\n");
-    RunResult r = runStubsmith({"-d", "api/server.go", "-u", "impl", "-o", "out.go"}, tmp.path(), "stubsmith", {},
-                               fs::path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(stripPrefixes(r.err).find("impl/zz.go:1:"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(tmp.path() / "out.go"));
+    SCOPED_TRACE(earlier ? "an earlier /tmp/ast" : "no /tmp/ast");
+    auto got = inPrivateTmp([earlier] {
+      writeProject("/tmp/p");
+      fs::create_symlink(kAst, "/tmp/p/impl/zz.go");
+      if (earlier) spit(kAst, "package lspimpl\n");
+      RunResult r = runStubsmith({"-d", "api/server.go", "-u", "impl", "-o", "out.go"}, "/tmp/p", "stubsmith", {},
+                                 fs::path());
+      return std::to_string(r.status) + "\n" + (fs::exists("/tmp/p/out.go") ? "out.go written" : "no out.go") +
+             "\n" + r.err;
+    });
+    SKIP_WITHOUT_NAMESPACE(got);
+    std::istringstream lines(*got);
+    std::string status, output, err;
+    std::getline(lines, status);
+    std::getline(lines, output);
+    std::getline(lines, err, '\0');
+    EXPECT_EQ(status, "1");
+    EXPECT_NE(stripPrefixes(err).find("impl/zz.go:1:"), std::string::npos) << err;
+    EXPECT_EQ(output, "no out.go");
   }
 }
 

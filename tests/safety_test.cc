@@ -4,7 +4,6 @@
 // namespace with a fresh /tmp, and skip themselves where none can be made.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -36,10 +35,11 @@ std::string want(const std::string& name, const std::string& file) {
 }
 
 /// Runs the binary in cwd with the given standard descriptors closed, its
-/// diagnostics without their prefixes.
-/// The dump goes to /tmp/ast unless ast names another path.
+/// diagnostics without their prefixes. The dump goes where ast names (an
+/// empty path: /tmp/ast), without one to a path of the run's own.
 RunResult runClosing(const std::vector<std::string>& args, const fs::path& cwd,
-                     std::initializer_list<int> closed = {}, const fs::path& ast = fs::path()) {
+                     std::initializer_list<int> closed = {},
+                     const std::optional<fs::path>& ast = std::nullopt) {
   RunResult r = runStubsmith(args, cwd, "stubsmith", closed, ast);
   r.err = stripPrefixes(r.err);
   return r;
@@ -47,56 +47,6 @@ RunResult runClosing(const std::vector<std::string>& args, const fs::path& cwd,
 
 /// "status\nmessage" of a run, for comparisons in one piece.
 std::string outcome(const RunResult& r) { return std::to_string(r.status) + "\n" + r.err; }
-
-constexpr int kNoNamespace = 77;
-
-/// Runs fn in a child process inside a private mount namespace with an empty
-/// tmpfs on /tmp, and returns the text fn returned; nullopt when no such
-/// namespace can be made (not root, no mount rights).
-std::optional<std::string> inPrivateTmp(const std::function<std::string()>& fn) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      _exit(kNoNamespace);
-    }
-    int old_tmp = open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (old_tmp < 0 || mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) _exit(kNoNamespace);
-    // The checkout and its build may themselves live under /tmp: bind their
-    // top directory from the old /tmp into the new one.
-    for (const fs::path& p : {fs::path(TESTDATA_DIR), fs::path(STUBSMITH_BIN)}) {
-      fs::path rel = p.lexically_relative("/tmp");
-      if (rel.empty() || *rel.begin() == "..") continue;
-      std::string top = rel.begin()->string();
-      std::string from = "/proc/self/fd/" + std::to_string(old_tmp) + "/" + top;
-      std::string to = "/tmp/" + top;
-      mkdir(to.c_str(), 0755);
-      if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) _exit(1);
-    }
-    std::string text = fn();
-    for (size_t done = 0; done < text.size();) {
-      ssize_t n = write(fds[1], text.data() + done, text.size() - done);
-      if (n <= 0) _exit(1);
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (WIFEXITED(st) && WEXITSTATUS(st) == kNoNamespace) return std::nullopt;
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "child failed with status " + std::to_string(st);
-  return text;
-}
-
-#define SKIP_WITHOUT_NAMESPACE(result) \
-  if (!(result)) GTEST_SKIP() << "no private mount namespace here"
 
 /// What stands at path: kind, and the content or target where there is one.
 std::string describe(const fs::path& p) {
@@ -177,7 +127,7 @@ TEST(Safety, DumpPathRefusesAllButOwnRegularFile) {
       copyProject("previous_output_replaced", "/tmp/p");
       umask(022);
       c.plant();
-      RunResult r = runClosing(kArgs, "/tmp/p");
+      RunResult r = runClosing(kArgs, "/tmp/p", {}, fs::path());
       return outcome(r) + describe(kAst) + "|" + describe("/tmp/target") + "\n" +
              slurp("/tmp/p/out.go").value_or("<none>");
     });
@@ -190,7 +140,7 @@ TEST(Safety, DumpReplacesOwnRegularFile) {
   auto got = inPrivateTmp([] {
     copyProject("previous_output_replaced", "/tmp/p");
     spit(kAst, "an older, longer dump of another declaring file\n" + std::string(100000, 'x'));
-    RunResult r = runClosing(kArgs, "/tmp/p");
+    RunResult r = runClosing(kArgs, "/tmp/p", {}, fs::path());
     return outcome(r) + slurp(kAst).value_or("<none>");
   });
   SKIP_WITHOUT_NAMESPACE(got);
@@ -203,7 +153,7 @@ TEST(Safety, ClosedStandardDescriptorsReceiveNothing) {
   for (auto closed : {std::initializer_list<int>{2}, {1, 2}, {0, 1, 2}}) {
     auto got = inPrivateTmp([closed] {
       copyProject("previous_output_duplicate", "/tmp/p");
-      RunResult r = runClosing(kArgs, "/tmp/p", closed);
+      RunResult r = runClosing(kArgs, "/tmp/p", closed, fs::path());
       return std::to_string(r.status) + "\n" + slurp(kAst).value_or("<none>") + "|" +
              slurp("/tmp/p/out.go").value_or("<none>");
     });
