@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -93,42 +94,68 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-/// Runs the binary in cwd with the given argument zero, standard input from
-/// /dev/null and the descriptors in closed closed (no others are inherited);
-/// standard output and standard error are collected. STUBSMITH_AST is set to
-/// ast, or without one to a path that is gone after the run (an empty ast
-/// leaves the dump at /tmp/ast). A run that blocks is killed after 30 s.
+/// Starts the binary in cwd with STUBSMITH_AST set to ast (an empty path
+/// leaves the dump at /tmp/ast), standard input from /dev/null, standard
+/// error on err and standard output on out (-1: /dev/null), SIGPIPE at its
+/// default and no other descriptor of the test's; then the standard
+/// descriptors in closed are closed and limit, when given, is run. A run
+/// that blocks is killed after 30 s. Returns its pid.
+inline pid_t startStubsmith(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& ast,
+                            int err, const std::function<void()>& limit = nullptr, int out = -1,
+                            const std::string& arg0 = "stubsmith", std::initializer_list<int> closed = {}) {
+  std::vector<char*> argv{const_cast<char*>(arg0.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    setenv("STUBSMITH_AST", ast.c_str(), 1);
+    int null = open("/dev/null", O_RDWR);
+    if (null < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(null, 0);
+    dup2(out < 0 ? null : out, 1);
+    dup2(err < 0 ? null : err, 2);
+    for (int fd = 3; fd < 64; ++fd) close(fd);
+    for (int fd : closed) close(fd);
+    if (limit) limit();
+    alarm(30);  // survives exec
+    execv(STUBSMITH_BIN, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+/// Waits for the run pid to end; its wait status as waitpid gives it.
+inline int waitStubsmith(pid_t pid) {
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return st;
+}
+
+/// A wait status as one number: the exit status, or 128 and the number of
+/// the signal that ended the run.
+inline int exitStatus(int st) { return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st); }
+
+/// Runs the binary as startStubsmith does, in cwd with the given argument
+/// zero and the descriptors in closed closed; standard output and standard
+/// error are collected.
+/// STUBSMITH_AST is set to ast, or without one to a path that is gone after
+/// the run (an empty ast leaves the dump at /tmp/ast).
 inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::path& cwd,
                               const std::string& arg0 = "stubsmith",
                               std::initializer_list<int> closed = {},
                               const std::optional<fs::path>& ast = std::nullopt) {
   TempDir io;
-  fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
-  const std::string dump = ast ? ast->string() : (io.path() / "ast").string();
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("STUBSMITH_AST", dump.c_str(), 1);
-    int i = open("/dev/null", O_RDONLY);
-    int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || o < 0 || e < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    for (int fd = 3; fd < 64; ++fd) close(fd);
-    for (int fd : closed) close(fd);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(arg0.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    alarm(30);  // survives exec
-    execv(STUBSMITH_BIN, argv.data());
-    _exit(127);
+  const fs::path outp = io.path() / "stdout", errp = io.path() / "stderr";
+  int o = open(outp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int e = open(errp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  RunResult r;  // status -1 where the output cannot be collected
+  if (o >= 0 && e >= 0) {
+    pid_t pid = startStubsmith(args, cwd, ast ? *ast : io.path() / "ast", e, nullptr, o, arg0, closed);
+    r.status = exitStatus(waitStubsmith(pid));
   }
-  RunResult r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  if (o >= 0) close(o);
+  if (e >= 0) close(e);
   r.out = slurp(outp).value_or("");
   r.err = slurp(errp).value_or("");
   return r;

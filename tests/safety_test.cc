@@ -226,35 +226,6 @@ TEST(Safety, SpecialFilesInImplementingDirectory) {
   }
 }
 
-/// Starts the binary in cwd with the dump at ast and standard error on
-/// err_fd; limit, when given, is set in the child first. Returns its pid.
-pid_t startStubsmith(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& ast, int err_fd,
-                     const std::function<void()>& limit = nullptr) {
-  std::vector<char*> argv{const_cast<char*>("stubsmith")};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (limit) limit();
-    signal(SIGPIPE, SIG_DFL);
-    setenv("STUBSMITH_AST", ast.c_str(), 1);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(err_fd, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    execv(STUBSMITH_BIN, argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int waitStatus(pid_t pid) {
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
-
 // Runs at once on one dump path take turns: the dump left is always the
 // whole dump of one of them, never a mix.
 TEST(Safety, ConcurrentRunsLeaveOneWholeDump) {
@@ -281,7 +252,7 @@ TEST(Safety, ConcurrentRunsLeaveOneWholeDump) {
       pids.push_back(startStubsmith({"-d", "api.go", "-u", "impl", "-o", "out.go"},
                                     tmp.path() / ("p" + std::to_string(i)), ast, 2));
     }
-    for (pid_t pid : pids) EXPECT_EQ(waitStatus(pid), 0);
+    for (pid_t pid : pids) EXPECT_EQ(exitStatus(waitStubsmith(pid)), 0);
     std::string left = slurp(ast).value();
     EXPECT_NE(std::find(dumps.begin(), dumps.end(), left), dumps.end()) << left.size() << " bytes, no whole dump";
   }
@@ -297,8 +268,8 @@ TEST(Safety, FailedDumpWriteIsReported) {
     spit(root / "out.go", previous);
     spit(ast, "an earlier dump\n");
     TempDir io;
-    int err = open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int status = waitStatus(startStubsmith(kArgs, root, ast, err, limit));
+    int err = open((io.path() / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int status = exitStatus(waitStubsmith(startStubsmith(kArgs, root, ast, err, limit)));
     close(err);
     return std::to_string(status) + "\n" + stripPrefixes(slurp(io.path() / "err").value()) + "dump: " +
            std::to_string(fs::file_size(ast)) + " bytes, " +
@@ -358,28 +329,22 @@ TEST(Safety, ClosedPipeOnStandardError) {
     pid_t pid = startStubsmith({"-d", decl, "-u", "impl", "-o", "out.go"}, tmp.path() / "p",
                                tmp.path() / "ast", fds[1]);
     close(fds[1]);
-    EXPECT_EQ(waitStatus(pid), status) << decl;
+    EXPECT_EQ(exitStatus(waitStubsmith(pid)), status) << decl;
   }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 /// Runs the program in root under an address-space limit of limit bytes;
-/// returns its wait status. Standard error goes to root/stderr.
+/// returns its wait status. Standard error goes to root/stderr, the dump to
+/// root/ast.
 int runWithAddressLimit(const fs::path& root, rlim_t limit) {
-  pid_t pid = fork();
-  if (pid == 0) {
+  int e = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t pid = startStubsmith(kArgs, root, root / "ast", e, [limit] {
     rlimit r{limit, limit};
     setrlimit(RLIMIT_AS, &r);
-    setenv("STUBSMITH_AST", (root / "ast").c_str(), 1);
-    int e = open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(e, 2);
-    if (chdir(root.c_str()) != 0) _exit(127);
-    execl(STUBSMITH_BIN, "stubsmith", "-d", "api/server.go", "-u", "impl", "-o", "out.go", nullptr);
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return st;
+  });
+  close(e);
+  return waitStubsmith(pid);
 }
 
 // A run needs little address space: under a limit far below what it
@@ -430,15 +395,14 @@ void writeProject(const fs::path& root, int depth, bool in_impl) {
 }
 
 /// Runs the program on root under limit, as the user nobody for Threads
-/// (the limit of processes does not hold for root). Returns "status\n" and
-/// standard error, "signal N" when killed, or nullopt when the limit cannot
-/// be set up here.
+/// (the limit of processes does not hold for root), with its dump in root.
+/// Returns "status\n" and standard error, "signal N" when killed, or nullopt
+/// when the limit cannot be set up here.
 std::optional<std::string> runLimited(const fs::path& root, Limit limit) {
   const fs::path err = root / "stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (e < 0 || dup2(e, 2) != 2 || chdir(root.c_str()) != 0) _exit(126);
+  int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (e < 0) return "cannot open " + err.string();
+  auto set = [limit] {
     if (limit == Limit::AddressSpace) {
       rlimit r{rlim_t{300000} << 10, rlim_t{300000} << 10};
       if (setrlimit(RLIMIT_AS, &r) != 0) _exit(125);
@@ -452,19 +416,17 @@ std::optional<std::string> runLimited(const fs::path& root, Limit limit) {
         _exit(125);
       }
     }
-    execl(STUBSMITH_BIN, "stubsmith", "-d", "api/server.go", "-u", "impl", "-o", "out.go", nullptr);
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
+  };
+  int st = waitStubsmith(startStubsmith(kArgs, root, root / "ast", e, set));
+  close(e);
   if (WIFEXITED(st) && WEXITSTATUS(st) == 125) return std::nullopt;
   if (!WIFEXITED(st)) return "signal " + std::to_string(WTERMSIG(st));
   return std::to_string(WEXITSTATUS(st)) + "\n" + stripPrefixes(slurp(err).value_or(""));
 }
 
-/// The cases, in a child process with a private /tmp that user nobody may
-/// write (the dump goes there); "" when all pass, else what differed, or
-/// "skip" when the limit cannot be set up.
+/// The cases, in a child process with a private /tmp (the projects, which
+/// user nobody may write, and their dumps go there); "" when all pass, else
+/// what differed, or "skip" when the limit cannot be set up.
 std::string runCases(Limit limit) {
   std::string failures;
   for (bool in_impl : {false, true}) {
