@@ -1,14 +1,12 @@
 #include "gosyntax/buildtags.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "helpers.h"
 
 namespace gosyntax {
 namespace {
@@ -198,16 +196,12 @@ TEST(BuildContext, FileRules) {
 
 class BuildContextFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/buildtags-test-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string put(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    helpers::spit(dir_ / name, text);
     return (dir_ / name).string();
   }
-  std::filesystem::path dir_;
+  helpers::TempDir tmp_;
+  const std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(BuildContextFiles, ReadsTheFileAtPath) {
