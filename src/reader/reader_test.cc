@@ -85,7 +85,6 @@ TEST(Inter, RendersEveryTypeForm) {
       {"[-(N)]int", "[-(protocol.N)]int"},
       {"[- -N]int", "[- -protocol.N]int"},  // "--" would be another token
       {"[len(x.Y) << 2]int", "[len(x.Y) << 2]int"},
-      {"[unsafe.Sizeof(T{})]int", "Fatal *ast.CompositeLit"},
       {"map[K][]V", "map[protocol.K][]protocol.V"},
       {"chan T", "chan protocol.T"},
       {"chan<- T", "chan<- protocol.T"},
@@ -104,35 +103,20 @@ TEST(Inter, RendersEveryTypeForm) {
       {"[true]any", "[true]any"},
   };
   for (const auto& [type, want] : cases) {
-    std::string src = std::string("A(x ") + type + ")";
-    if (std::string(want).starts_with("Fatal")) {
-      EXPECT_EXIT(records(iface(src)), testing::ExitedWithCode(1), ": Fatal \\*ast\\.CompositeLit\n$");
-      continue;
-    }
-    EXPECT_EQ(records(iface(src)), std::string("A a (") + want + ") ()\n") << type;
+    EXPECT_EQ(records(iface(std::string("A(x ") + type + ")")), std::string("A a (") + want + ") ()\n") << type;
   }
 }
 
 // The zero value each result gets, and the qualifiers the texts use.
 TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
-  typ = "Server";
-  qualifier = "protocol";
-  types.clear();
-  FileSet fset;
-  Arena arena;
-  ErrorList errors;
-  File* file = parse_file(fset, "x.go",
-                          "package p\n\nimport \"time\"\n\n"
-                          "type Server interface{ R() (a, b string, c bool, d rune, e complex128, f error, "
-                          "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
-                          "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
-                          "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S)) }\n"
-                          "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
-                          "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
-                          "type P *S\ntype Ext time.Duration\n",
-                          0, arena, errors);
-  ASSERT_TRUE(errors.empty()) << errors.text();
-  walkTypes(file);
+  records("package p\n\nimport \"time\"\n\n"
+          "type Server interface{ R() (a, b string, c bool, d rune, e complex128, f error, "
+          "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
+          "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
+          "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S)) }\n"
+          "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
+          "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
+          "type P *S\ntype Ext time.Duration\n");
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0]->zeros,
             (std::vector<std::string>{"\"\"", "\"\"", "false", "0", "0", "nil", "nil", "nil", "nil", "nil",
@@ -208,6 +192,7 @@ TEST(InterDeath, WhatCannotBeStubbedStops) {
       {"A(x [min(1, 2)]int)", "A uses min, which is not exported"},
       {"A(ǅ)", "A uses ǅ, which is not exported"},
       {"A(f func(a ärger))", "A uses ärger, which is not exported"},
+      {"A(x [unsafe.Sizeof(T{})]int)", "Fatal \\*ast\\.CompositeLit"},
       {"A(x int)\nb()", "Server has the unexported method b"},
       {"b(x hidden)", "Server has the unexported method b"},
       // Embedding is looked at before any method.
