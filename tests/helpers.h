@@ -7,11 +7,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +70,19 @@ inline void replaceAll(std::string& s, const std::string& from, const std::strin
   for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size())) {
     s.replace(i, from.size(), to);
   }
+}
+
+/// Binds a Unix-domain socket at p, which leaves a socket file there; false
+/// (and the reason on standard error) when it cannot.
+inline bool bindSocket(const fs::path& p) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  p.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
+  bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (!bound) perror("bind");
+  if (fd >= 0) close(fd);
+  return bound;
 }
 
 /// A fresh directory, removed with everything in it when the object dies.

@@ -4,12 +4,9 @@
 // namespace with a fresh /tmp, and skip themselves where none can be made.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <functional>
@@ -64,14 +61,6 @@ std::string describe(const fs::path& p) {
   char mode[8];
   snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
   return std::string("file") + owner + " mode " + mode + ": " + slurp(p).value_or("?");
-}
-
-void bindSocket(const fs::path& p) {
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  p.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) perror("bind");
 }
 
 // /tmp/ast is shared by every user of the machine: the run refuses anything

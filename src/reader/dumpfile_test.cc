@@ -6,8 +6,6 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 
 #include <functional>
@@ -76,16 +74,8 @@ TEST(OpenDumpFile, RefusesAllButOwnRegularFileOfOneLink) {
        "directory|nothing"},
       {"fifo", [](const path& ast, const path&) { mkfifo(ast.c_str(), 0644); }, "not a regular file",
        "special|nothing"},
-      {"socket",
-       [](const path& ast, const path&) {
-         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un addr{};
-         addr.sun_family = AF_UNIX;
-         ast.string().copy(addr.sun_path, sizeof addr.sun_path - 1);
-         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-         close(fd);
-       },
-       "not a regular file", "special|nothing"},
+      {"socket", [](const path& ast, const path&) { ASSERT_TRUE(helpers::bindSocket(ast)); }, "not a regular file",
+       "special|nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
