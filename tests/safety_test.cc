@@ -188,30 +188,45 @@ TEST(Safety, FailedWriteOnFullFileSystemRestoresPreviousContent) {
             "1\nwrite /tmp/small/new.go: no space left on device\nnew file kept\n");
 }
 
-// FIFOs, sockets and devices named *.go in the implementing directory are
-// refused unread (a read could block forever); a dangling link fails to open.
-TEST(Safety, SpecialFilesInImplementingDirectory) {
+// Only a regular file is matched against the target: any other entry of the
+// implementing directory is read whatever its platform name says, and stops
+// the run with the output left as it was. FIFOs, sockets and devices are
+// refused unread (a read could block forever), a directory is refused and a
+// dangling link fails to open. Tests and names with a leading "_" stay out.
+TEST(Safety, NoRegularFilesInImplementingDirectory) {
+  auto fifo = [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
+  auto sock = [](const fs::path& p) { ASSERT_TRUE(bindSocket(p)); };
+  auto device = [](const fs::path& p) { fs::create_symlink("/dev/zero", p); };
+  auto dangling = [](const fs::path& p) { fs::create_symlink("nowhere", p); };
+  auto dir = [](const fs::path& p) { fs::create_directory(p); };
   struct Case {
-    const char* name;
-    std::function<void(const fs::path&)> make;
-    std::string message;
+    const char* what;
+    const char* file;  // its name in impl
+    void (*make)(const fs::path&);
+    std::string message;  // empty: the run succeeds
   } cases[] = {
-      {"fifo", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, "read impl/x.go: not a regular file"},
-      {"socket", bindSocket, "read impl/x.go: not a regular file"},
-      {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-       "read impl/x.go: not a regular file"},
-      {"dangling link", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
-       "open impl/x.go: no such file or directory"},
+      {"fifo", "x.go", fifo, "read impl/x.go: not a regular file"},
+      {"socket", "x.go", sock, "read impl/x.go: not a regular file"},
+      {"link to a device", "x.go", device, "read impl/x.go: not a regular file"},
+      {"dangling link", "x.go", dangling, "open impl/x.go: no such file or directory"},
+      {"directory", "dir_arm64.go", dir, "read impl/dir_arm64.go: is a directory"},
+      {"fifo", "pipe_windows.go", fifo, "read impl/pipe_windows.go: not a regular file"},
+      {"link to a device", "zero_plan9.go", device, "read impl/zero_plan9.go: not a regular file"},
+      {"dangling link", "dangling_windows.go", dangling,
+       "open impl/dangling_windows.go: no such file or directory"},
+      {"directory", "dir_test.go", dir, ""},
+      {"directory", "_dir.go", dir, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.what) + " " + c.file);
     TempDir tmp;
     const fs::path root = tmp.path() / "p";
     copyProject("previous_output_replaced", root);
-    c.make(root / "impl/x.go");
+    c.make(root / "impl" / c.file);
     RunResult r = runClosing(kArgs, root);
-    EXPECT_EQ(outcome(r), "1\n\"impl\":" + c.message + "\n");
-    EXPECT_EQ(slurp(root / "out.go"), slurp(kProjects / "previous_output_replaced/in/out.go"));
+    EXPECT_EQ(outcome(r), c.message.empty() ? "0\n" : "1\n\"impl\":" + c.message + "\n");
+    EXPECT_EQ(slurp(root / "out.go"), c.message.empty() ? want("previous_output_replaced", "out")
+                                                         : slurp(kProjects / "previous_output_replaced/in/out.go"));
   }
 }
 
