@@ -130,6 +130,7 @@ TEST_F(DoUses, ReadsOnlyWhatTheTargetCompiles) {
       {gosyntax::build_context("windows", "amd64", "0", "-tags=extra"), "onWindows", "tagged"},
       {gosyntax::build_context("plan9", "amd64", "1", "-tags=extra"), "", ""},
   };
+  const gosyntax::BuildContext saved = target;
   for (const Case& c : cases) {
     types.clear();
     byname.clear();
@@ -140,7 +141,7 @@ TEST_F(DoUses, ReadsOnlyWhatTheTargetCompiles) {
     EXPECT_EQ(exit->paramnames, c.exit.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.exit});
     EXPECT_EQ(hover->paramnames, c.hover.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hover});
   }
-  target = gosyntax::build_context("linux", "amd64", nullptr, nullptr);
+  target = saved;
 }
 
 }  // namespace
