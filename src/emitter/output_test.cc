@@ -78,7 +78,7 @@ TEST_F(Output, TemplateExpansion) {
   d->Invoke = "ctx, params";
   d->Result = "([]protocol.Location, error)";
   d->Results = {"[]protocol.Location", "error"};
-  Function* c = record("Close", {}, {}, {}, "impl/close.go");
+  record("Close", {}, {}, {}, "impl/close.go");
   Function* i = record("Initialized", {}, {}, {"error"});
   i->Param = " context.Context,  *protocol.InitializedParams";
   i->Result = "error";
@@ -104,7 +104,6 @@ TEST_F(Output, TemplateExpansion) {
                 "\treturn notImplemented(\"Initialized\")\n"
                 "}\n"
                 "\n");
-  (void)c;
   types.clear();
   root.Imports.clear();
   EXPECT_EQ(expand(root), kHeader + "\n\n");
