@@ -19,3 +19,12 @@ std::set<std::string> usedQualifiers;
 bool ownPackageUsed = false;
 
 Function* newFunction() { return &records().emplace_back(); }
+
+std::string mention(std::string_view path, std::string_view qualifier) {
+  std::string m(1, kMentionStart);
+  m += path;
+  m += kMentionQualifier;
+  m += qualifier;
+  m += kMentionEnd;
+  return m;
+}

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,14 @@ extern std::vector<Import> declaredImports;
 /// whether any name was qualified with qualifier; set by doTypes.
 extern std::set<std::string> usedQualifiers;
 extern bool ownPackageUsed;
+
+/// In a rendered type, a name that another package's file gives to the
+/// package of import path `path` (`qualifier` as that file writes it):
+/// mention(path, qualifier) stands where the generated file's own name for
+/// the path goes, which the emitter settles once every stub is known. The
+/// bytes 0x01 to 0x03 that frame it are never part of a rendered type.
+std::string mention(std::string_view path, std::string_view qualifier);
+inline constexpr char kMentionStart = '\x01', kMentionQualifier = '\x02', kMentionEnd = '\x03';
 
 /// The stub template's root value.
 struct par {

@@ -59,8 +59,8 @@ TEST(Output, StopsWhereNoStubWouldBuild) {
       {"type Server interface{ Hover(x hidden) error }", "Hover uses hidden, which is not exported"},
       {"type Server interface{ Hover(x [n]int) error }", "Hover uses n, which is not exported"},
       {"type Server interface{ Hover(x yaml.Node) error }", "\"api/server.go\" imports no package yaml"},
-      {"type Server interface{ Hover() error; io.Closer }",
-       "Server embeds io.Closer: embedded interfaces are not supported"},
+      {"type Server interface{ Hover() error; *io.Closer }",
+       "Server embeds *io.Closer: embedded interfaces are not supported"},
       {"type Server interface{ A }\ntype A interface{ B }\ntype B interface{ A }",
        "Server embeds A: embedded interfaces are not supported"},
       // Grouped names count one each, in the interface and in the implementation.

@@ -1,22 +1,24 @@
 #include "emitter/imports.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "diag.h"
 #include "flags.h"
+#include "gobuild/locate.h"
+#include "gobuild/package.h"
 #include "gosyntax/quote.h"
-#include "gosyntax/unicode.h"
+#include "gosyntax/source.h"
+#include "reader/reader.h"
 #include "registry.h"
+
+using gobuild::suggestedName;
 
 namespace {
 
-bool majorVersion(std::string_view elem) {
-  return elem.size() >= 2 && elem[0] == 'v' &&
-         std::all_of(elem.begin() + 1, elem.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The import that a qualifier names, or null.
+// The import that a qualifier of the declaring file names, or null.
 const Import* importNamed(std::string_view q) {
   for (const Import& imp : declaredImports) {
     if (imp.name.empty() ? suggestedName(imp.path) == q : imp.name == q) return &imp;
@@ -28,43 +30,114 @@ bool standardLibrary(std::string_view path) {
   return path.substr(0, path.find('/')).find('.') == std::string_view::npos;
 }
 
-}  // namespace
-
-std::string suggestedName(std::string_view path) {
-  size_t slash = path.rfind('/');
-  std::string_view elem = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (majorVersion(elem) && slash != std::string_view::npos) {
-    std::string_view head = path.substr(0, slash);
-    size_t before = head.rfind('/');
-    elem = before == std::string_view::npos ? head : head.substr(before + 1);
+/// Calls fn(path, qualifier, start, end) for every mention in text, in
+/// order; [start, end) is the mention's extent.
+template <class Fn>
+void mentions(const std::string& text, Fn fn) {
+  for (size_t at = text.find(kMentionStart); at != std::string::npos; at = text.find(kMentionStart, at + 1)) {
+    size_t q = text.find(kMentionQualifier, at);
+    size_t end = text.find(kMentionEnd, at);
+    if (q == std::string::npos || end == std::string::npos || q > end) return;
+    fn(std::string_view(text).substr(at + 1, q - at - 1), std::string_view(text).substr(q + 1, end - q - 1), at,
+       end + 1);
   }
-  if (elem.starts_with("go-")) elem.remove_prefix(3);
-  size_t end = 0;
-  while (end < elem.size()) {
-    auto [r, size] = gosyntax::decode_rune(elem.substr(end));
-    if (size == 0 || !(r == '_' || gosyntax::is_letter(r) || gosyntax::is_digit(r))) break;
-    if (r == 0xFFFD && size == 1) break;
-    end += static_cast<size_t>(size);
-  }
-  return std::string(elem.substr(0, end));
 }
 
+/// The texts of a record in the order the generated file writes them.
+std::vector<std::string*> texts(Function* f) { return {&f->Param, &f->Result, &f->Unimplemented}; }
+
+void replaceMentions(std::string* text, const std::map<std::string, std::string, std::less<>>& names) {
+  if (text->find(kMentionStart) == std::string::npos) return;
+  std::string out;
+  size_t from = 0;
+  mentions(*text, [&](std::string_view path, std::string_view, size_t start, size_t end) {
+    out.append(*text, from, start - from);
+    out += names.find(path)->second;
+    from = end;
+  });
+  out.append(*text, from);
+  *text = std::move(out);
+}
+
+/// The import path of the implementing package, for the internal-package
+/// rule; empty when it has none.
+std::string implementingPath() {
+  std::string abs = gosyntax::clean_path(use.front() == '/' ? use : workingDirectory() + "/" + use);
+  return gobuild::dirImportPath(abs);
+}
+
+}  // namespace
+
 std::string importDecl() {
-  // Standard-library packages first; the declaring package, whatever its
-  // path, with the others.
-  std::vector<std::pair<bool, Import>> named;
+  std::vector<Import> specs;
+  bool ownPath = false;
+  std::map<std::string, std::string, std::less<>> names;  // path to its name here
+  std::set<std::string, std::less<>> taken;
   for (const std::string& q : usedQualifiers) {
     const Import* imp = importNamed(q);
     if (imp == nullptr) FATAL(gosyntax::quote(def) + " imports no package " + q);
-    Import spec = *imp;
+    specs.push_back(*imp);
+    names.emplace(imp->path, q);
+    taken.insert(q);
+  }
+  if (ownPackageUsed) {
+    ownPath = true;
+    taken.insert(qualifier);
+  }
+
+  // Other packages' paths, with the qualifier of their first mention.
+  std::map<std::string, std::string, std::less<>> first;
+  for (Function* f : types) {
+    for (std::string* text : texts(f)) {
+      mentions(*text, [&](std::string_view path, std::string_view q, size_t, size_t) {
+        if (names.find(path) == names.end()) first.emplace(path, q);
+      });
+    }
+  }
+  if (!first.empty()) {
+    auto explicitName = [](std::string_view path) -> const Import* {
+      for (const Import& imp : declaredImports)
+        if (imp.path == path) return &imp;
+      return nullptr;
+    };
+    std::vector<std::string_view> order;
+    for (const auto& [path, q] : first)
+      if (explicitName(path) != nullptr) order.push_back(path);
+    for (const auto& [path, q] : first)
+      if (explicitName(path) == nullptr) order.push_back(path);
+    for (std::string_view path : order) {
+      const Import* imp = explicitName(path);
+      std::string base = imp != nullptr && !imp->name.empty() ? imp->name : first.find(path)->second;
+      std::string name = base;
+      for (int k = 2; taken.count(name); ++k) name = base + std::to_string(k);
+      taken.insert(name);
+      names.emplace(path, name);
+      specs.push_back({name, std::string(path)});
+    }
+    for (Function* f : types)
+      for (std::string* text : texts(f)) replaceMentions(text, names);
+  }
+  // Standard-library packages first; the declaring package, whatever its
+  // path, with the others.
+  std::vector<std::pair<bool, Import>> named;
+  for (Import& spec : specs) {
     if (spec.name == suggestedName(spec.path)) spec.name.clear();
     named.emplace_back(!standardLibrary(spec.path), std::move(spec));
   }
-  if (ownPackageUsed) named.emplace_back(true, Import{"", importPath});
+  if (ownPath) named.emplace_back(true, Import{"", importPath});
   if (named.empty()) return "";
   std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? b.first : a.second.path < b.second.path;
   });
+  if (std::string importer = implementingPath(); !importer.empty()) {
+    std::vector<std::string> paths;
+    for (const auto& [other, spec] : named) paths.push_back(spec.path);
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+      if (!gobuild::mayImport(importer, path))
+        FATAL("stubs need " + gosyntax::quote(path) + ", an internal package that " + importer + " cannot import");
+    }
+  }
   std::string text = "import (\n";
   for (size_t i = 0; i < named.size(); ++i) {
     if (i > 0 && named[i].first && !named[i - 1].first) text += '\n';

@@ -4,19 +4,20 @@
 #include <string>
 #include <string_view>
 
-/// The name an import path suggests for its package: its last element, or
-/// the one before when the last is a major version ("v" and digits), with a
-/// leading "go-" dropped and cut at the first character that cannot be in a
-/// Go identifier.
-std::string suggestedName(std::string_view path);
-
-/// The import declaration for exactly the packages the stubs name: for each
-/// qualifier used, the declaring file's import that has it as its explicit
-/// name or, without one, as the name its path suggests (an explicit name
-/// is kept only where it differs from that); the declaring package when a
-/// name was qualified with it. Standard-library paths (no dot in the first
-/// element) first, then the others, each group sorted by path, a blank line
-/// between. Empty when the stubs name no package; otherwise ends with an
-/// empty line. Stops the run when the declaring file imports no package of
-/// a qualifier's name.
+/// Settles how the generated file names every package its stubs name, and
+/// writes those names into the records' texts in place of the mentions of
+/// other packages' files. Then returns the import declaration for exactly
+/// those packages; empty when there are none, else ending with an empty
+/// line. Standard-library paths (no dot in the first element) first, then
+/// the others, each group sorted by path, a blank line between; a name is
+/// written where it differs from the one the path suggests.
+///
+/// The names: each qualifier of the declaring file keeps its name (its
+/// import must exist: else the run stops), and so does the declaring
+/// package. Every other path is named next, first those the declaring file
+/// imports, then the rest, each group in byte order: the declaring file's
+/// explicit name for it, else the qualifier of its first mention in the
+/// stubs (in their order; parameters, then results, then the body), with
+/// 2, 3, ... appended while another path has that name. The run stops at
+/// a path that the implementing package may not import (internal).
 std::string importDecl();

@@ -186,12 +186,6 @@ TEST_F(Output, ImportsWhatTheStubsName) {
                             "\t\"gopkg.in/check.v1\"\n"
                             "\t\"lspserver/protocol\"\n"
                             ")\n");
-  const std::pair<const char*, const char*> names[] = {
-      {"context", "context"}, {"a/b/v2", "b"}, {"a/v2", "a"},   {"v2", "v2"},  {"a/v1x", "v1x"},
-      {"a/go-x", "x"},        {"a/gox", "gox"}, {"a/x.y", "x"}, {"a/x-y", "x"}, {"a/ünï", "ünï"},
-      {"a/go-", ""},
-  };
-  for (const auto& [path, want] : names) EXPECT_EQ(suggestedName(path), want) << path;
 }
 
 TEST_F(Output, MissingImportStops) {

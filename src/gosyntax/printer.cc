@@ -732,8 +732,7 @@ bool ExprPrinter::operand(const Node* e, int depth) {
       auto* x = static_cast<const SelectorExpr*>(e);
       if (names_ != nullptr && x->X->kind == NodeKind::Ident) {
         std::string_view q = static_cast<const Ident*>(x->X)->Name;
-        names_->qualifier(q);
-        out_ += q;
+        names_->qualifier(out_, q);
       } else {
         expr1(x->X, depth);
       }

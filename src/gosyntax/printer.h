@@ -36,8 +36,9 @@ class NameWriter {
   virtual ~NameWriter() = default;
   /// Appends an identifier to out.
   virtual void ident(std::string& out, std::string_view name) = 0;
-  /// Learns the qualifier of a qualified name Q.N, written as it is.
-  virtual void qualifier(std::string_view q) = 0;
+  /// Appends the qualifier of a qualified name Q.N as the text is to name
+  /// its package.
+  virtual void qualifier(std::string& out, std::string_view q) = 0;
   /// Called for a form that has no one-line text as a type (a slice
   /// expression, a literal, ...); must not return.
   [[noreturn]] virtual void unsupported(const Node* e) = 0;

@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -6,8 +11,11 @@
 
 #include "diag.h"
 #include "flags.h"
+#include "gobuild/locate.h"
+#include "gobuild/package.h"
 #include "gosyntax/printer.h"
 #include "gosyntax/quote.h"
+#include "gosyntax/source.h"
 #include "gosyntax/token.h"
 #include "gosyntax/unicode.h"
 #include "gosyntax/walk.h"
@@ -37,16 +45,140 @@ bool predeclared(std::string_view name) {
   return universe.count(name) != 0;
 }
 
-/// How the generated file writes the names of a type of the declaring
-/// package: exported ones qualified, predeclared ones as they are.
+// ---------------------------------------------------------------------------
+// Where names are met: the declaring file, the other files of its package,
+// and the files of the packages its interface reaches.
+
+/// A package other than the declaring one, located and read once a name
+/// needs it.
+struct OtherPackage {
+  std::string path;  ///< its import path
+  gobuild::Package files;
+};
+
+/// The file a name is met in. pkg is null for the declaring package.
+struct Scope {
+  const File* file = nullptr;
+  std::string_view path;  ///< the file's name in messages
+  OtherPackage* pkg = nullptr;
+};
+
+// The file whose interface is being read.
+File* declaring = nullptr;
+std::string declaringDir;  // absolute
+// The declaring file's top-level types, and the other files of its package.
+std::unordered_map<std::string_view, const TypeSpec*> ownTypes;
+std::unique_ptr<gobuild::Package> siblings;
+// The packages read, by directory; a package is read once per run.
+std::map<std::string, std::unique_ptr<OtherPackage>> packages;
+
+Scope declaringScope() { return {declaring, def, nullptr}; }
+
+Scope scopeOf(const gobuild::TypeDecl& d, OtherPackage* pkg) {
+  return d.spec == nullptr ? Scope{} : Scope{d.file, *d.path, pkg};
+}
+
+/// The import path that file's imports give the qualifier q: the import
+/// named q, else the one whose path suggests q. Null when there is none.
+const std::string* importOf(const Scope& s, std::string_view q) {
+  static std::deque<std::string> paths;  // unquoted paths live as long as the trees
+  const List<ImportSpec>& imports = s.file->Imports;
+  for (int32_t i = 0; i < imports.len; ++i) {
+    const ImportSpec* spec = imports[i];
+    std::string path;
+    if (!unquote(spec->Path->Value, &path)) continue;
+    bool named = spec->Name != nullptr ? spec->Name->Name == q : gobuild::suggestedName(path) == q;
+    if (named) return &paths.emplace_back(std::move(path));
+  }
+  return nullptr;
+}
+
+/// The package of import path as the go command finds it for the files of
+/// the declaring directory (a file of the Go tree itself: for its own
+/// directory, where the tree's vendored packages are found). Null when it is
+/// not found.
+OtherPackage* loadPackage(const std::string& path, const Scope& s) {
+  std::string from = declaringDir;
+  const std::string& root = gobuild::goroot();
+  if (s.pkg != nullptr && !root.empty() && s.pkg->files.dir().starts_with(root + "/src/")) {
+    from = s.pkg->files.dir();
+  }
+  std::string dir = gobuild::findPackage(path, from);
+  if (dir.empty()) return nullptr;
+  std::unique_ptr<OtherPackage>& p = packages[dir];
+  if (!p) p.reset(new OtherPackage{path, gobuild::Package(dir, target)});
+  return p.get();
+}
+
+/// The declaration of an unqualified type name of s's package: in the
+/// declaring package, the declaring file's first.
+gobuild::TypeDecl lookupIdent(std::string_view name, const Scope& s) {
+  if (s.pkg != nullptr) return s.pkg->files.findType(name);
+  auto it = ownTypes.find(name);
+  if (it != ownTypes.end()) return {it->second, declaring, &def};
+  return siblings->findType(name);
+}
+
+/// A declaration found, with the scope of the file that holds it.
+struct Found {
+  gobuild::TypeDecl decl;
+  Scope scope;
+};
+
+/// The declaration of Q.N as met in s. With must, a missing import,
+/// package or type stops the run; without, the result is empty.
+Found lookupQualified(std::string_view q, std::string_view n, const Scope& s, bool must) {
+  const std::string* path = importOf(s, q);
+  if (path == nullptr) {
+    if (!must) return {};
+    FATAL(quote(s.path) + " imports no package " + std::string(q));
+  }
+  OtherPackage* pkg = loadPackage(*path, s);
+  if (pkg == nullptr) {
+    if (!must) return {};
+    FATAL("cannot find package " + quote(*path) + " (" + std::string(q) + "." + std::string(n) + " in " +
+          std::string(s.path) + ")");
+  }
+  gobuild::TypeDecl d = pkg->files.findType(n);
+  if (d.spec == nullptr) {
+    if (!must) return {};
+    FATAL("no type " + std::string(n) + " in " + quote(*path));
+  }
+  return {d, scopeOf(d, pkg)};
+}
+
+bool generic(const TypeSpec* s) { return s->TypeParams != nullptr && s->TypeParams->List_.len > 0; }
+
+// The name of an instance: G in G[A] and in G[A, B].
+const Node* instanceBase(const Node* t) {
+  if (t->kind == NodeKind::IndexExpr) return static_cast<const IndexExpr*>(t)->X;
+  if (t->kind == NodeKind::IndexListExpr) return static_cast<const IndexListExpr*>(t)->X;
+  return t;
+}
+
+const Node* unparen(const Node* t) {
+  while (t != nullptr && t->kind == NodeKind::ParenExpr) t = static_cast<const ParenExpr*>(t)->X;
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Rendering.
+
+/// How the generated file writes the names of a type met in scope:
+/// exported names of the declaring package qualified with its name, those
+/// of another package with a mention of it, predeclared names as they are.
 class Qualifier : public NameWriter {
  public:
-  explicit Qualifier(std::string_view method) : method_(method) {}
+  Qualifier(std::string_view method, const Scope& scope) : method_(method), scope_(scope) {}
 
   void ident(std::string& out, std::string_view name) override {
     if (is_exported(name)) {
-      ownPackageUsed = true;
-      out += ::qualifier;
+      if (scope_.pkg == nullptr) {
+        ownPackageUsed = true;
+        out += ::qualifier;
+      } else {
+        out += mention(scope_.pkg->path, scope_.file->Name->Name);
+      }
       out += '.';
     } else if (!predeclared(name)) {
       // Another package can neither name it nor implement a method that uses it.
@@ -54,81 +186,28 @@ class Qualifier : public NameWriter {
     }
     out += name;
   }
-  void qualifier(std::string_view q) override { usedQualifiers.emplace(q); }
+  void qualifier(std::string& out, std::string_view q) override {
+    // The declaring file's own qualifiers are settled with its imports.
+    if (scope_.file == declaring) {
+      usedQualifiers.emplace(q);
+      out += q;
+      return;
+    }
+    const std::string* path = importOf(scope_, q);
+    if (path == nullptr) FATAL(quote(scope_.path) + " imports no package " + std::string(q));
+    out += mention(*path, q);
+  }
   [[noreturn]] void unsupported(const Node* e) override { ::unsupported(e); }
 
  private:
   std::string_view method_;
+  const Scope& scope_;
 };
 
-// The file whose interface is being read, for the declarations an embedded
-// name refers to.
-File* declaring = nullptr;
-
-// The top-level type declarations of a file, in order.
-std::vector<const TypeSpec*> typeSpecs(const File* f) {
-  std::vector<const TypeSpec*> out;
-  for (int32_t i = 0; i < f->Decls.len; ++i) {
-    const Node* d = f->Decls.data[i];
-    if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
-    const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
-    for (int32_t j = 0; j < specs.len; ++j) {
-      auto* s = static_cast<const TypeSpec*>(specs.data[j]);
-      if (s->Name != nullptr) out.push_back(s);
-    }
-  }
-  return out;
+std::string render(const Node* type, std::string_view method, const Scope& s) {
+  Qualifier names(method, s);
+  return type_string(type, names);
 }
-
-// The top-level interface of the declaring file that an embedded name
-// stands for, when it has no type parameters and is not an alias.
-const InterfaceType* embeddable(const Node* embedded) {
-  if (embedded == nullptr || embedded->kind != NodeKind::Ident || declaring == nullptr) return nullptr;
-  std::string_view name = static_cast<const Ident*>(embedded)->Name;
-  for (const TypeSpec* s : typeSpecs(declaring)) {
-    if (s->Name->Name != name) continue;
-    bool generic = s->TypeParams != nullptr && s->TypeParams->List_.len > 0;
-    if (generic || s->Assign || s->Type == nullptr || s->Type->kind != NodeKind::InterfaceType) return nullptr;
-    return static_cast<const InterfaceType*>(s->Type);
-  }
-  return nullptr;
-}
-
-// The top-level type declarations of the declaring package by name: the
-// declaring file's, then those of its other files, read only when a name is
-// not among the first.
-class Declared {
- public:
-  void reset(const File* file) {
-    specs_.clear();
-    file_ = file;
-    read_ = others_read_ = false;
-  }
-
-  const TypeSpec* find(std::string_view name) {
-    if (!read_ && file_ != nullptr) add(file_);
-    read_ = true;
-    auto it = specs_.find(name);
-    if (it == specs_.end() && !others_read_ && file_ != nullptr && file_->Name != nullptr) {
-      others_read_ = true;
-      for (const File* f : otherFilesOfPackage(file_->Name->Name)) add(f);
-      it = specs_.find(name);
-    }
-    return it == specs_.end() ? nullptr : it->second;
-  }
-
- private:
-  // A name declared twice keeps its first declaration.
-  void add(const File* f) {
-    for (const TypeSpec* s : typeSpecs(f)) specs_.emplace(s->Name->Name, s);
-  }
-
-  std::unordered_map<std::string_view, const TypeSpec*> specs_;
-  const File* file_ = nullptr;
-  bool read_ = false, others_read_ = false;
-};
-
-Declared declared;
 
 std::string predeclaredZero(std::string_view name) {
   static const std::unordered_set<std::string_view> numeric = {
@@ -139,88 +218,250 @@ std::string predeclaredZero(std::string_view name) {
   return numeric.count(name) ? "0" : "nil";
 }
 
-// One entry per name of each field (one for an unnamed field).
-void entries(std::string_view method, const FieldList* list, std::vector<std::string>* texts,
-             std::vector<std::string>* zeros) {
-  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
-    const Field* f = list->List_[i];
-    std::string text = whatis(f->Type, method);
-    std::string zero = zeros ? zeroValue(f->Type, text) : std::string();
-    for (int32_t k = 0; k < std::max<int32_t>(1, f->Names.len); ++k) {
-      texts->push_back(text);
-      if (zeros) zeros->push_back(zero);
+/// The zero value of a result type met in s whose text is text: nil, "",
+/// false, 0, or text followed by "{}" for arrays with a length and structs
+/// (without the parentheses that enclose the whole text, which a composite
+/// literal cannot have). A declared name gives what its declared type gives,
+/// followed through the declarations of its package and of the packages
+/// they name; a name that cannot be followed gives nil.
+std::string zeroValue(const Node* type, const std::string& text, Scope s) {
+  auto literal = [&] {
+    std::string_view bare = text;
+    for (const Node* t = type; t->kind == NodeKind::ParenExpr && bare.size() >= 2;
+         t = static_cast<const ParenExpr*>(t)->X) {
+      bare = bare.substr(1, bare.size() - 2);
     }
+    return std::string(bare) + "{}";
+  };
+  std::vector<const TypeSpec*> followed;  // a declaration cycle ends in nil
+  for (const Node* t = type; t != nullptr;) {
+    Found next;
+    switch (t->kind) {
+      case NodeKind::ParenExpr:
+        t = static_cast<const ParenExpr*>(t)->X;
+        continue;
+      case NodeKind::IndexExpr:  // an instance: its generic type decides
+      case NodeKind::IndexListExpr:
+        t = instanceBase(t);
+        continue;
+      case NodeKind::StructType:
+        return literal();
+      case NodeKind::ArrayType:
+        return static_cast<const ArrayType*>(t)->Len != nullptr ? literal() : "nil";
+      case NodeKind::Ident: {
+        std::string_view name = static_cast<const Ident*>(t)->Name;
+        if (predeclared(name)) return predeclaredZero(name);
+        gobuild::TypeDecl d = lookupIdent(name, s);
+        next = {d, scopeOf(d, s.pkg)};
+        break;
+      }
+      case NodeKind::SelectorExpr: {
+        auto* sel = static_cast<const SelectorExpr*>(t);
+        if (sel->X->kind != NodeKind::Ident) return "nil";
+        next = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, false);
+        break;
+      }
+      default:
+        return "nil";
+    }
+    const TypeSpec* spec = next.decl.spec;
+    if (spec == nullptr || std::find(followed.begin(), followed.end(), spec) != followed.end()) return "nil";
+    followed.push_back(spec);
+    t = spec->Type;
+    s = next.scope;
   }
+  return "nil";
 }
 
-bool recorded(std::string_view name, size_t from) {
-  for (size_t i = from; i < types.size(); ++i)
-    if (types[i]->Name == name) return true;
-  return false;
-}
+// ---------------------------------------------------------------------------
+// The methods of the interface, embedded interfaces expanded.
 
-/// A method of the interface; sig is null for the Error method of an
-/// embedded error.
+/// A method of the interface and the file that declares it; sig is null for
+/// the Error method of an embedded error.
 struct Method {
   std::string_view name;
   const FuncType* sig;
-  bool embedded;
+  Scope scope;
 };
 
-/// Lists the methods of iface in place, those of embedded interfaces among
-/// them. open holds the interfaces being expanded, so that one embedding
-/// itself stops instead of recursing.
-void collect(const InterfaceType* iface, bool embedded, std::vector<Method>* out,
-             std::vector<const InterfaceType*>* open) {
-  const FieldList* list = iface->Methods;
-  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
-    Field* m = list->List_[i];
-    if (!m->Names.empty()) {
-      if (m->Type == nullptr || m->Type->kind != NodeKind::FuncType) unsupported(m->Type);
-      out->push_back({m->Names[0]->Name, static_cast<const FuncType*>(m->Type), embedded});
-      continue;
+/// What an embedded element stands for: an interface, the predeclared
+/// error, or nothing (any).
+struct Embedded {
+  const InterfaceType* iface = nullptr;
+  Scope scope;
+  bool error = false;
+};
+
+[[noreturn]] void notSupported(const std::string& written) {
+  FATAL(typ + " embeds " + written + ": embedded interfaces are not supported");
+}
+
+/// Follows the declaration found for the embedded element written through
+/// aliases and types defined by other named types, each in the file that
+/// declares it, to the interface it is.
+Embedded follow(Found f, const std::string& written) {
+  std::vector<const TypeSpec*> seen;
+  auto notInterface = [&] { FATAL(typ + " embeds " + written + ": " + written + " is not an interface"); };
+  for (;;) {
+    const TypeSpec* spec = f.decl.spec;
+    if (std::find(seen.begin(), seen.end(), spec) != seen.end()) notInterface();
+    seen.push_back(spec);
+    const Node* t = unparen(spec->Type);
+    if (t == nullptr) notInterface();
+    if (t->kind == NodeKind::InterfaceType) {
+      if (generic(spec)) FATAL(typ + " embeds " + written + ": generic interfaces are not supported");
+      return {static_cast<const InterfaceType*>(t), f.scope};
     }
-    const InterfaceType* inner = embeddable(m->Type);
-    if (inner != nullptr && std::find(open->begin(), open->end(), inner) == open->end()) {
-      open->push_back(inner);
-      collect(inner, true, out, open);
-      open->pop_back();
-      continue;
+    const Node* base = unparen(instanceBase(t));
+    if (base->kind == NodeKind::Ident) {
+      std::string_view name = static_cast<const Ident*>(base)->Name;
+      gobuild::TypeDecl d = lookupIdent(name, f.scope);
+      if (d.spec == nullptr) {
+        if (name == "error") return {nullptr, {}, true};
+        if (name == "any") return {};
+        if (predeclared(name)) notInterface();
+        if (f.scope.pkg == nullptr) notSupported(written);
+        FATAL("no type " + std::string(name) + " in " + quote(f.scope.pkg->path));
+      }
+      f = {d, scopeOf(d, f.scope.pkg)};
+    } else if (base->kind == NodeKind::SelectorExpr &&
+               static_cast<const SelectorExpr*>(base)->X->kind == NodeKind::Ident) {
+      auto* sel = static_cast<const SelectorExpr*>(base);
+      f = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, f.scope, true);
+    } else {
+      notInterface();
     }
-    std::string_view name = m->Type && m->Type->kind == NodeKind::Ident && inner == nullptr
-                                ? static_cast<const Ident*>(m->Type)->Name
-                                : std::string_view();
-    if (name == "error") out->push_back({"Error", nullptr, true});
-    if (name == "error" || name == "any") continue;
-    FATAL(typ + " embeds " + expr_string(m->Type) + ": embedded interfaces are not supported");
   }
 }
 
-/// Makes the records of the methods. One that comes through embedding is
-/// left out when one of its name is already there, or is declared by the
-/// interface itself further on: Go merges them into one method, and two
-/// stubs of one name would not compile.
+/// What the embedded element e, met in s, stands for. The declaring file's
+/// own names keep their narrower rule: an interface declared there without
+/// type parameters, and no alias.
+Embedded resolveEmbedded(const Node* e, const Scope& s) {
+  std::string written = expr_string(e);
+  const Node* base = instanceBase(e);
+  if (base->kind == NodeKind::SelectorExpr && static_cast<const SelectorExpr*>(base)->X->kind == NodeKind::Ident) {
+    auto* sel = static_cast<const SelectorExpr*>(base);
+    return follow(lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, true), written);
+  }
+  if (base->kind != NodeKind::Ident || (s.file == declaring && base != e)) notSupported(written);
+  std::string_view name = static_cast<const Ident*>(base)->Name;
+  if (s.file == declaring) {
+    auto it = ownTypes.find(name);
+    if (it != ownTypes.end()) {
+      const TypeSpec* spec = it->second;
+      if (generic(spec) || spec->Assign || spec->Type == nullptr || spec->Type->kind != NodeKind::InterfaceType)
+        notSupported(written);
+      return {static_cast<const InterfaceType*>(spec->Type), s};
+    }
+  }
+  gobuild::TypeDecl d = lookupIdent(name, s);
+  if (d.spec != nullptr) return follow({d, scopeOf(d, s.pkg)}, written);
+  if (name == "error") return {nullptr, {}, true};
+  if (name == "any") return {};
+  if (s.pkg == nullptr) notSupported(written);
+  FATAL("no type " + std::string(name) + " in " + quote(s.pkg->path));
+}
+
+/// Lists the methods of an interface in place, those of embedded interfaces
+/// among them. A method whose name is already listed is left out, and so is
+/// one that an interface being expanded declares itself (its own method
+/// wins, wherever it stands). An interface met again while it is being
+/// expanded stops the run; one expanded before is not expanded again: its
+/// methods are already listed.
+class Collector {
+ public:
+  std::vector<Method> methods;
+
+  void expand(const InterfaceType* iface, const Scope& s) {
+    open_.push_back(iface);
+    own_.emplace_back();
+    const FieldList* list = iface->Methods;
+    for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+      const List<Ident>& names = list->List_[i]->Names;
+      for (int32_t k = 0; k < names.len; ++k) own_.back().insert(names[k]->Name);
+    }
+    for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+      Field* m = list->List_[i];
+      if (!m->Names.empty()) {
+        if (m->Type == nullptr || m->Type->kind != NodeKind::FuncType) unsupported(m->Type);
+        add({m->Names[0]->Name, static_cast<const FuncType*>(m->Type), s}, open_.size() - 1);
+        continue;
+      }
+      if (m->Type == nullptr) unsupported(m->Type);
+      Embedded inner = resolveEmbedded(m->Type, s);
+      if (inner.error) add({"Error", nullptr, {}}, open_.size());
+      if (inner.iface == nullptr || done_.count(inner.iface)) continue;
+      if (std::find(open_.begin(), open_.end(), inner.iface) != open_.end()) notSupported(expr_string(m->Type));
+      expand(inner.iface, inner.scope);
+    }
+    done_.insert(iface);
+    open_.pop_back();
+    own_.pop_back();
+  }
+
+ private:
+  // Lists m, declared by the interface at depth in open_ (its own method
+  // there, or one that interface's embedded element brings).
+  void add(const Method& m, size_t depth) {
+    for (size_t i = 0; i < depth && i < own_.size(); ++i)
+      if (own_[i].count(m.name)) return;
+    if (!listed_.insert(m.name).second) return;
+    methods.push_back(m);
+  }
+
+  std::vector<const InterfaceType*> open_;
+  std::vector<std::unordered_set<std::string_view>> own_;
+  std::unordered_set<const InterfaceType*> done_;
+  std::unordered_set<std::string_view> listed_;
+};
+
+bool returnsError(const std::vector<std::string>& results) {
+  if (results.empty()) return false;
+  const std::string& last = results.back();
+  return last == "error" || last == "any" || last == "interface{}";
+}
+
+/// One entry per name of each field (one for an unnamed field), rendered
+/// in s.
+void entries(std::string_view method, const FieldList* list, const Scope& s, std::vector<std::string>* texts) {
+  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+    const Field* f = list->List_[i];
+    std::string text = render(f->Type, method, s);
+    for (int32_t k = 0; k < std::max<int32_t>(1, f->Names.len); ++k) texts->push_back(text);
+  }
+}
+
+/// The zero values of the results a stub without implementation returns:
+/// those before a last error, any or interface{}; none for a stub that
+/// panics.
+void zeros(Function* f, const FuncType* sig, const Scope& s) {
+  if (!returnsError(f->Results)) return;
+  const FieldList* list = sig->Results;
+  for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
+    const Field* field = list->List_[i];
+    for (int32_t k = 0; k < std::max<int32_t>(1, field->Names.len); ++k) {
+      size_t at = f->zeros.size();
+      if (at + 1 >= f->Results.size()) return;
+      f->zeros.push_back(zeroValue(field->Type, f->Results[at], s));
+    }
+  }
+}
+
+/// Makes the records of the methods, in order.
 void record(const std::vector<Method>& methods) {
-  size_t first = types.size();
-  auto declared_later = [&methods](size_t from, std::string_view name) {
-    for (size_t j = from; j < methods.size(); ++j)
-      if (!methods[j].embedded && methods[j].name == name) return true;
-    return false;
-  };
-  for (size_t i = 0; i < methods.size(); ++i) {
-    const Method& m = methods[i];
+  for (const Method& m : methods) {
     // Another package could never implement it, and its stub would call itself.
     if (!is_exported(m.name)) FATAL(typ + " has the unexported method " + std::string(m.name));
-    if (m.embedded && (recorded(m.name, first) || declared_later(i + 1, m.name))) continue;
     Function* f = newFunction();
     f->Name = m.name;
     f->Internal = lowered(f->Name);
     if (m.sig != nullptr) {
-      entries(m.name, m.sig->Params, &f->paramtypes, nullptr);
-      entries(m.name, m.sig->Results, &f->Results, &f->zeros);
+      entries(m.name, m.sig->Params, m.scope, &f->paramtypes);
+      entries(m.name, m.sig->Results, m.scope, &f->Results);
+      zeros(f, m.sig, m.scope);
     } else {
       f->Results = {"string"};
-      f->zeros = {"\"\""};
     }
     types.push_back(f);
     byname[f->Internal] = f;
@@ -247,57 +488,19 @@ std::string lowered(std::string_view name) {
   return out;
 }
 
-std::string zeroValue(const Node* type, const std::string& text) {
-  // A composite literal's type cannot be parenthesised: the literal of a
-  // result written ([2]int) is [2]int{}. The text of (T) is "(" T ")".
-  auto literal = [&] {
-    std::string_view bare = text;
-    for (const Node* t = type; t->kind == NodeKind::ParenExpr && bare.size() >= 2;
-         t = static_cast<const ParenExpr*>(t)->X) {
-      bare = bare.substr(1, bare.size() - 2);
-    }
-    return std::string(bare) + "{}";
-  };
-  std::vector<const TypeSpec*> followed;  // a declaration cycle ends in nil
-  for (const Node* t = type; t != nullptr;) {
-    switch (t->kind) {
-      case NodeKind::ParenExpr:
-        t = static_cast<const ParenExpr*>(t)->X;
-        continue;
-      case NodeKind::IndexExpr:  // an instance: its generic type decides
-        t = static_cast<const IndexExpr*>(t)->X;
-        continue;
-      case NodeKind::IndexListExpr:
-        t = static_cast<const IndexListExpr*>(t)->X;
-        continue;
-      case NodeKind::StructType:
-        return literal();
-      case NodeKind::ArrayType:
-        return static_cast<const ArrayType*>(t)->Len != nullptr ? literal() : "nil";
-      case NodeKind::Ident: {
-        std::string_view name = static_cast<const Ident*>(t)->Name;
-        if (predeclared(name)) return predeclaredZero(name);
-        const TypeSpec* s = declared.find(name);
-        if (s == nullptr || std::find(followed.begin(), followed.end(), s) != followed.end()) return "nil";
-        followed.push_back(s);
-        t = s->Type;
-        continue;
-      }
-      default:
-        return "nil";
-    }
-  }
-  return "nil";
-}
-
-std::string whatis(Node* type, std::string_view method) {
-  Qualifier names(method);
-  return type_string(type, names);
-}
-
 void walkTypes(File* file) {
   declaring = file;
-  declared.reset(file);
+  ownTypes.clear();
+  for (const TypeSpec* spec : gobuild::typeSpecs(file)) ownTypes.emplace(spec->Name->Name, spec);
+  // The declaring file's directory as the go command would be run there.
+  std::string abs = clean_path(def.front() == '/' ? def : workingDirectory() + "/" + def);
+  declaringDir = abs.substr(0, std::max<size_t>(1, abs.rfind('/')));
+  size_t slash = def.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : def.substr(0, slash == 0 ? 1 : slash);
+  struct stat self {};
+  stat(def.c_str(), &self);
+  siblings = std::make_unique<gobuild::Package>(dir, target, std::string(file->Name->Name), self.st_dev,
+                                                self.st_ino);
   declaredImports.clear();
   for (int32_t i = 0; i < file->Imports.len; ++i) {
     const ImportSpec* s = file->Imports[i];
@@ -334,9 +537,8 @@ bool inter(Node* node) {
   if (spec->TypeParams != nullptr && spec->TypeParams->List_.len > 0) {
     FATAL(typ + " has type parameters: generic interfaces are not supported");
   }
-  std::vector<const InterfaceType*> open = {static_cast<InterfaceType*>(spec->Type)};
-  std::vector<Method> methods;
-  collect(open[0], false, &methods, &open);
-  record(methods);
+  Collector c;
+  c.expand(static_cast<InterfaceType*>(spec->Type), declaringScope());
+  record(c.methods);
   return false;
 }

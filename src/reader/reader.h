@@ -21,30 +21,6 @@ void walkTypes(gosyntax::File* file);
 /// Whether the walk has met a declared type named typ (at any depth).
 extern bool typeMet;
 
-/// The text of a parameter or result type of method as the generated file
-/// writes it: every form as written on one line (binary operators between
-/// blanks, struct and interface bodies as "{ a; b }"), the declaring
-/// package's exported names prefixed with qualifier and "." at every depth,
-/// predeclared names as they are. Records each qualifier Q of a name Q.N in
-/// usedQualifiers, and sets ownPackageUsed when it qualifies a name. Stops
-/// the run with "M uses x, which is not exported" at any other identifier.
-std::string whatis(gosyntax::Node* type, std::string_view method);
-
-/// The zero value of a result type whose text is text: nil, "", false, 0,
-/// or text followed by "{}" for arrays with a length and structs (without
-/// the parentheses that enclose the whole text, which a composite literal
-/// cannot have). A name
-/// the declaring package declares at the top level gives what its declared
-/// type gives (names followed through the declarations); any other name,
-/// of another package, gives nil.
-std::string zeroValue(const gosyntax::Node* type, const std::string& text);
-
-/// The other files of the declaring file's directory that belong to its
-/// package, in name order: those go build compiles for the target (the
-/// scan's rule) whose package clause names package. A file that cannot be read or parsed is
-/// passed over. The trees live until the process ends.
-std::vector<gosyntax::File*> otherFilesOfPackage(std::string_view package);
-
 /// A method name with its first character lowered: an ASCII byte by the
 /// ASCII rule, a multi-byte character by Unicode simple lower case.
 std::string lowered(std::string_view name);

@@ -10,6 +10,7 @@
 #include "gosyntax/arena.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/parser.h"
+#include "helpers.h"
 #include "registry.h"
 
 namespace {
@@ -20,6 +21,9 @@ using namespace gosyntax;
 /// records as "Name Internal (paramtypes) (Results)" lines.
 std::string records(const std::string& src, const std::string& t = "Server",
                     const std::string& q = "protocol") {
+  // The declaring file's directory: empty, so that no other file counts.
+  static helpers::TempDir dir;
+  def = (dir.path() / "x.go").string();
   typ = t;
   qualifier = q;
   typeMet = false;
@@ -107,25 +111,38 @@ TEST(Inter, RendersEveryTypeForm) {
   }
 }
 
-// The zero value each result gets, and the qualifiers the texts use.
+// The zero value each result before a last error gets, and the qualifiers
+// the texts use. Names are followed through the declaring package and the
+// packages it names (here a standard library of one package).
 TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
+  helpers::TempDir goroot;
+  std::filesystem::create_directories(goroot.path() / "src/time");
+  helpers::spit(goroot.path() / "src/time/time.go",
+                "package time\ntype Duration int64\ntype Time struct{ wall uint64 }\ntype Month = month\n"
+                "type month int\n");
+  setenv("GOROOT", goroot.path().c_str(), 1);
   records("package p\n\nimport \"time\"\n\n"
           "type Server interface{ R() (a, b string, c bool, d rune, e complex128, f error, "
           "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
           "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
-          "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S)) }\n"
+          "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S), z3 time.Time, z4 time.Month, "
+          "z5 time.Missing, z6 T, last error) }\n"
           "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
           "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
-          "type P *S\ntype Ext time.Duration\n");
+          "type P *S\ntype Ext time.Duration\ntype T = time.Time\n");
+  unsetenv("GOROOT");
   ASSERT_EQ(types.size(), 1u);
   EXPECT_EQ(types[0]->zeros,
             (std::vector<std::string>{"\"\"", "\"\"", "false", "0", "0", "nil", "nil", "nil", "nil", "nil",
                                       "nil", "nil", "nil", "[2]int{}", "struct{}{}", "protocol.S{}",
                                       "protocol.G[int]{}", "protocol.Al{}", "protocol.Ar{}", "0", "nil",
-                                      "nil", "nil", "0", "nil", "[2]int{}", "protocol.G[int]{}",
-                                      "protocol.S{}"}));
+                                      "0", "nil", "0", "0", "[2]int{}", "protocol.G[int]{}",
+                                      "protocol.S{}", "time.Time{}", "0", "nil", "protocol.T{}"}));
   EXPECT_TRUE(ownPackageUsed);
   EXPECT_EQ(usedQualifiers, (std::set<std::string>{"time"}));
+  // A stub that panics returns nothing: no zero values are needed.
+  records("package p\ntype Server interface{ R() (int, string) }\n");
+  EXPECT_EQ(types[0]->zeros, std::vector<std::string>{});
 }
 
 // Embedded interfaces of the declaring file contribute their methods in
@@ -135,14 +152,16 @@ TEST(Inter, EmbeddedInterfacesContributeTheirMethods) {
                     "type Server interface{ B() int; Base; error; any; B() string }\n"
                     "type Base interface{ A(); B() bool; Inner }\n"
                     "type Inner interface{ C(x T); A(int); Error() int }\n"),
-            "A a () ()\nB b () (int)\nB b () (string)\nC c (protocol.T) ()\nError error () (int)\n");
+            "A a () ()\nB b () (int)\nC c (protocol.T) ()\nError error () (int)\n");
   EXPECT_EQ(records("package p\ntype Server interface{ error }\n"), "Error error () (string)\n");
-  EXPECT_EQ(types[0]->zeros, std::vector<std::string>{"\"\""});
-  // A method the interface declares itself, after the embedding, is the one
-  // kept: two stubs of one name would not compile.
+  // A method an interface declares itself is the one kept, before or after
+  // the embedding, at any depth: two stubs of one name would not compile.
   EXPECT_EQ(records("package p\ntype Server interface{ Base; A() error; error; Error() string }\n"
                     "type Base interface{ A() error; B() }\n"),
             "A a () (error)\nB b () ()\nError error () (string)\n");
+  EXPECT_EQ(records("package p\ntype Server interface{ A; B }\n"
+                    "type A interface{ B; X(int) }\ntype B interface{ X(); Y() }\n"),
+            "X x (int) ()\nY y () ()\n");
 }
 
 TEST(Inter, QualifiesExportedNamesWithThePackageName) {
@@ -153,14 +172,13 @@ TEST(Inter, QualifiesExportedNamesWithThePackageName) {
 TEST(Inter, SortsStablyByUnsignedBytes) {
   EXPECT_EQ(records(iface("Foobar()\nFooBar()\nFoo()\nFoo(y string)\nÜber()\nZeta()\nÄ()\n")),
             "Foo foo () ()\n"
-            "Foo foo (string) ()\n"
             "FooBar fooBar () ()\n"
             "Foobar foobar () ()\n"
             "Zeta zeta () ()\n"
             "Ä ä () ()\n"
             "Über über () ()\n");
-  // The index keeps the record declared last under each key.
-  EXPECT_EQ(byname.at("foo")->paramtypes, std::vector<std::string>{"string"});
+  // A name declared twice keeps its first declaration.
+  EXPECT_EQ(byname.at("foo")->paramtypes, std::vector<std::string>{});
   EXPECT_EQ(byname.at("foobar")->Name, "Foobar");
 }
 
@@ -196,7 +214,7 @@ TEST(InterDeath, WhatCannotBeStubbedStops) {
       {"A(x int)\nb()", "Server has the unexported method b"},
       {"b(x hidden)", "Server has the unexported method b"},
       // Embedding is looked at before any method.
-      {"A(x hidden)\nio.Closer", "Server embeds io\\.Closer: embedded interfaces are not supported"},
+      {"A(x hidden)\nStruct", "Server embeds Struct: embedded interfaces are not supported"},
       {"a()\nCloser", "Server embeds Closer: embedded interfaces are not supported"},
       {"(io.Closer)", "Server embeds \\(io\\.Closer\\): embedded interfaces are not supported"},
       {"*T", "Server embeds \\*T: embedded interfaces are not supported"},
@@ -212,7 +230,7 @@ TEST(InterDeath, WhatCannotBeStubbedStops) {
   const std::string decls =
       "type Alias = interface{ A() }\ntype Gen[T any] interface{ A() }\n"
       "type Loop interface{ X(); Loop2 }\ntype Loop2 interface{ Loop }\n"
-      "type Base interface{ A(); b() }\n";
+      "type Base interface{ A(); b() }\ntype Struct struct{}\n";
   for (const auto& [methods, msg] : cases) {
     EXPECT_EXIT(records(iface(methods) + decls), testing::ExitedWithCode(1),
                 std::string(": ") + msg + "\n$")

@@ -1,0 +1,124 @@
+#include "gobuild/package.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "gosyntax/errors.h"
+#include "gosyntax/parsedir.h"
+#include "gosyntax/parser.h"
+#include "gosyntax/source.h"
+#include "gosyntax/unicode.h"
+
+using namespace gosyntax;
+
+namespace gobuild {
+
+Package::Package(std::string dir, const BuildContext& target, std::string only_package, dev_t skip_dev,
+                 ino_t skip_ino)
+    : dir_(std::move(dir)),
+      target_(target),
+      only_package_(std::move(only_package)),
+      skip_dev_(skip_dev),
+      skip_ino_(skip_ino) {}
+
+void Package::list() {
+  listed_ = true;
+  std::vector<std::string> names;
+  std::string err;
+  if (!dir_names(dir_, &names, &err)) return;
+  for (const std::string& name : names) {
+    if (!name.ends_with(".go")) continue;
+    std::string path = clean_path(dir_ + "/" + name);
+    struct stat st;
+    // Only regular files: a FIFO would block, and a lookup never stops the run.
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (skip_ino_ != 0 && st.st_dev == skip_dev_ && st.st_ino == skip_ino_) continue;
+    Source& s = sources_.emplace_back();
+    if (!read_file(path, &s.text, &err, true) || !compiled_source(target_, name, s.text)) {
+      sources_.pop_back();
+      continue;
+    }
+    s.path = std::move(path);
+  }
+}
+
+void Package::parse(Source& s) {
+  s.parsed = true;
+  ErrorList errors;
+  File* f = parse_file(fset_, s.path, s.text, SkipObjectResolution, arena_, errors);
+  if (!errors.empty() || f == nullptr || f->Name == nullptr) return;
+  if (!only_package_.empty() && f->Name->Name != only_package_) return;
+  s.file = f;
+  // A name declared twice in one file keeps its first declaration.
+  for (const TypeSpec* spec : typeSpecs(f)) s.types.emplace(spec->Name->Name, spec);
+}
+
+TypeDecl Package::findType(std::string_view name) {
+  if (!listed_) list();
+  for (Source& s : sources_) {
+    if (!s.parsed) {
+      if (!holdsWord(s.text, name)) continue;
+      parse(s);
+    }
+    auto it = s.types.find(name);
+    if (it != s.types.end()) return {it->second, s.file, &s.path};
+  }
+  return {};
+}
+
+std::vector<const TypeSpec*> typeSpecs(const File* f) {
+  std::vector<const TypeSpec*> out;
+  for (int32_t i = 0; i < f->Decls.len; ++i) {
+    const Node* d = f->Decls.data[i];
+    if (d->kind != NodeKind::GenDecl || static_cast<const GenDecl*>(d)->Tok != Token::TYPE) continue;
+    const List<Spec>& specs = static_cast<const GenDecl*>(d)->Specs;
+    for (int32_t j = 0; j < specs.len; ++j) {
+      auto* s = static_cast<const TypeSpec*>(specs.data[j]);
+      if (s->Name != nullptr) out.push_back(s);
+    }
+  }
+  return out;
+}
+
+bool holdsWord(std::string_view text, std::string_view name) {
+  auto word = [](unsigned char c) {
+    return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  };
+  if (name.empty()) return false;
+  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    size_t end = at + name.size();
+    if ((at == 0 || !word(text[at - 1])) && (end == text.size() || !word(text[end]))) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool majorVersion(std::string_view elem) {
+  return elem.size() >= 2 && elem[0] == 'v' &&
+         std::all_of(elem.begin() + 1, elem.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string suggestedName(std::string_view path) {
+  size_t slash = path.rfind('/');
+  std::string_view elem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (majorVersion(elem) && slash != std::string_view::npos) {
+    std::string_view head = path.substr(0, slash);
+    size_t before = head.rfind('/');
+    elem = before == std::string_view::npos ? head : head.substr(before + 1);
+  }
+  if (elem.starts_with("go-")) elem.remove_prefix(3);
+  size_t end = 0;
+  while (end < elem.size()) {
+    auto [r, size] = decode_rune(elem.substr(end));
+    if (size == 0 || !(r == '_' || is_letter(r) || is_digit(r))) break;
+    if (r == 0xFFFD && size == 1) break;
+    end += static_cast<size_t>(size);
+  }
+  return std::string(elem.substr(0, end));
+}
+
+}  // namespace gobuild

@@ -1,0 +1,85 @@
+// The Go files of one package directory, read and parsed only as far as the
+// lookups of a run need them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gosyntax/arena.h"
+#include "gosyntax/ast.h"
+#include "gosyntax/buildtags.h"
+#include "gosyntax/position.h"
+
+namespace gobuild {
+
+/// A top-level type declaration and the file that holds it.
+struct TypeDecl {
+  const gosyntax::TypeSpec* spec = nullptr;
+  const gosyntax::File* file = nullptr;
+  const std::string* path = nullptr;  ///< the file's directory joined with its name
+};
+
+/// The files of a directory that go build compiles for a target (its file
+/// name rules and build constraints; tests never), in file-name order. A
+/// file that cannot be read or does not parse is passed over. Nothing is
+/// read before the first lookup; each file is read once and parsed at most
+/// once, when a lookup could find its name there. Trees live as long as the
+/// package.
+class Package {
+ public:
+  /// dir is joined with each name as written ("." and "/" alone included).
+  /// A file whose device and inode are skip's is never read; only_package,
+  /// when not empty, passes over files of another package clause.
+  Package(std::string dir, const gosyntax::BuildContext& target, std::string only_package = "",
+          dev_t skip_dev = 0, ino_t skip_ino = 0);
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  /// The first top-level type spec named name in the files, in file order;
+  /// spec is null when there is none.
+  TypeDecl findType(std::string_view name);
+
+  const std::string& dir() const { return dir_; }
+
+ private:
+  struct Source {
+    std::string path;
+    std::string text;
+    bool parsed = false;
+    gosyntax::File* file = nullptr;  // null when it does not parse
+    std::unordered_map<std::string_view, const gosyntax::TypeSpec*> types;
+  };
+  void list();
+  void parse(Source& s);
+
+  std::string dir_;
+  const gosyntax::BuildContext& target_;
+  std::string only_package_;
+  dev_t skip_dev_;
+  ino_t skip_ino_;
+  bool listed_ = false;
+  std::deque<Source> sources_;
+  gosyntax::FileSet fset_;
+  gosyntax::Arena arena_;
+};
+
+/// The top-level type specs of a file, in order (in each declaration, in
+/// the order written).
+std::vector<const gosyntax::TypeSpec*> typeSpecs(const gosyntax::File* f);
+
+/// Whether text holds name as a whole word: not next to a letter, digit,
+/// underscore or non-ASCII byte. A file that declares a name holds it so.
+bool holdsWord(std::string_view text, std::string_view name);
+
+/// The name an import path suggests for its package: its last element, or
+/// the one before when the last is a major version ("v" and digits), with a
+/// leading "go-" dropped and cut at the first character that cannot be in a
+/// Go identifier.
+std::string suggestedName(std::string_view path);
+
+}  // namespace gobuild
