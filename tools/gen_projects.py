@@ -2,8 +2,8 @@
 """Whole-run fixture projects: random ones, their comparison with the
 reference tool, and the recording of what the reference tool does.
 
-    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small | --platforms | --forms] [--generic]
-    gen_projects.py make OUTDIR --seed S [--modules | --small | --platforms | --forms] [--generic]
+    gen_projects.py compare [--bin BIN] [--oracle O] [--count N] [--seed S] [--modules | --small | --platforms | --forms [--packages]] [--generic]
+    gen_projects.py make OUTDIR --seed S [--modules | --small | --platforms | --forms [--packages]] [--generic]
     gen_projects.py record [--oracle O] [CASE_DIR...]
 
 BIN defaults to build/src/stubsmith, O to ../shared/bin/oracle beside the
@@ -63,6 +63,16 @@ with platform suffixes (x_linux.go, x_arm64.go, x_windows_amd64.go) and
 left out for the target hold duplicates and syntax errors. Each project
 comes with its target: random GOOS, GOARCH, CGO_ENABLED and GOFLAGS tags,
 written to env by make; --generic does not apply to it.
+
+With --forms --packages, the declaring file also imports packages of the
+standard library and another package of the module: its interface embeds
+their interfaces (io.ReadWriteCloser, net.Conn, http.ResponseWriter, ...,
+one of the module's own, and one declared in another file of the
+declaring package that names time under another name), and its methods
+use their types (time.Time, time.Duration, os.FileMode, netip.Addr, big.Int,
+a struct and a duration of the module's package, the declaring package's
+own type D time.Duration and alias T = time.Time), so that zero values are
+followed across packages.
 
 compare runs both tools on a copy of each project (seeds S to S+N-1), each
 with a dump path of its own, and checks exit status, standard error after
@@ -640,11 +650,72 @@ FORMS_DECLS = {
 }
 
 
+# With --packages: the declaring file also names other packages' types, and
+# its interface embeds interfaces of the standard library, of another package
+# of the module and of another file of its own package. The imports every
+# file of such a project has (path, name, a use that keeps the import).
+PACKAGES_IMPORTS = [("time", "time", "time.Time"), ("net/netip", "netip", "netip.Addr"),
+                    ("os", "os", "os.FileMode"), ("io/fs", "fs", "fs.FileMode"),
+                    ("net/http", "http", "http.Header"), ("math/big", "big", "big.Int"),
+                    ("net/url", "url", "url.URL"), ("io", "io", "io.Reader"), ("net", "net", "net.Conn"),
+                    ("fmt", "fmt", "fmt.Stringer"), ("sort", "sort", "sort.Interface"),
+                    ("flag", "flag", "flag.Value"), ("hash", "hash", "hash.Hash"),
+                    ("container/heap", "heap", "heap.Interface"), ("encoding", "encoding", "encoding.TextMarshaler"),
+                    ("database/sql/driver", "driver", "driver.Conn"), (FORMS_MODULE + "/other", "other", "other.Point")]
+PACKAGES_LEAVES = [("time.Time", True), ("time.Duration", True), ("os.FileMode", True), ("fs.FileMode", True),
+                   ("netip.Addr", True), ("*http.Request", True), ("http.Header", False), ("big.Int", False),
+                   ("url.URL", True), ("time.Month", True), ("other.Point", True), ("other.Dur", True),
+                   ("other.T", True), ("D", True), ("T", True), ("[2]time.Time", True), ("other.Pair[int]", True)]
+PACKAGES_EMBEDS = ["io.Reader", "io.Writer", "io.ReadWriteCloser", "fmt.Stringer", "net.Conn",
+                   "http.ResponseWriter", "sort.Interface", "context.Context", "flag.Value", "hash.Hash",
+                   "heap.Interface", "encoding.TextMarshaler", "driver.Conn", "fs.FileInfo", "http.Handler",
+                   "other.Iface", "other.Alias", "Extra", "io.ByteScanner"]
+# The methods those interfaces bring: no method of the project's own has
+# their names.
+PACKAGES_METHODS = {"Close", "Read", "Write", "String", "Set", "Len", "Less", "Swap", "Push", "Pop", "Reset",
+                    "Size", "Sum", "BlockSize", "Header", "WriteHeader", "Err", "Done", "Deadline", "Value",
+                    "Stat", "Name", "Mode", "ModTime", "IsDir", "Sys", "LocalAddr", "RemoteAddr", "SetDeadline",
+                    "SetReadDeadline", "SetWriteDeadline", "Prepare", "Begin", "ServeHTTP", "MarshalText",
+                    "ReadByte", "UnreadByte", "Where", "When", "Depth", "Since", "Extra"}
+OTHER_PACKAGE = """package other
+
+import (
+	"io"
+	t "time"
+)
+
+type Point struct{ X, Y int }
+
+type Dur t.Duration
+
+type T = t.Time
+
+type Pair[V any] struct{ A, B V }
+
+type Iface interface {
+	io.Closer
+	Where() (Point, error)
+	When() (t.Time, Dur, error)
+	Inner
+}
+
+type Inner interface {
+	Depth() (T, Pair[string], error)
+}
+
+type Alias = Iface
+"""
+packages_mode = False
+
+
 def forms_type(rng, depth=0, comparable=False):
     """A random type as (declaring text, implementing text)."""
     leaves = [("int", "int"), ("string", "string"), ("bool", "bool"), ("byte", "byte"), ("rune", "rune"),
               ("float64", "float64"), ("complex128", "complex128"), ("uintptr", "uintptr"),
               ("context.Context", "context.Context")]
+    if packages_mode:
+        leaves += [(t, t if t not in ("D", "T") else "protocol." + t) for t, c in PACKAGES_LEAVES
+                   if c or not comparable]
     if not comparable:
         leaves += [("error", "error"), ("any", "any"), ("jsonx.RawMessage", "json.RawMessage")]
     # Interfaces do not satisfy comparable before Go 1.20.
@@ -760,7 +831,9 @@ def forms_impl_params(rng, params):
     return ", ".join(out)
 
 
-def make_forms_project(root, seed):
+def make_forms_project(root, seed, packages=False):
+    global packages_mode
+    packages_mode = packages
     rng = random.Random(seed * 31337 + 5)
     api = os.path.join(root, "api"); impl = os.path.join(root, "impl")
     os.makedirs(api); os.makedirs(impl)
@@ -771,7 +844,7 @@ def make_forms_project(root, seed):
         while True:
             n = camel(rng, rng.randint(1, 2))
             if (n not in used and n not in FORMS_DECLS and n not in ("Error", "G", "N", "Base", "Closer")
-                    and lowered(n) not in KEYWORDS):
+                    and lowered(n) not in KEYWORDS and not (packages and n in PACKAGES_METHODS)):
                 used.add(n)
                 return n
 
@@ -786,10 +859,23 @@ def make_forms_project(root, seed):
         elems.insert(rng.randrange(len(elems) + 1), "\terror")
     if rng.random() < 0.2:
         elems.insert(rng.randrange(len(elems) + 1), "\tany")
+    imports = '\n\t"context"\n\tjsonx "encoding/json"\n'
+    if packages:
+        for e in rng.sample(PACKAGES_EMBEDS, rng.randint(0, 4)):
+            elems.insert(rng.randrange(len(elems) + 1), "\t" + e)
+        imports += "".join('\t"%s"\n' % p for p, n, u in PACKAGES_IMPORTS)
     second = [d for n, (d, _, other) in FORMS_DECLS.items() if other]
     first = [d for n, (d, _, other) in FORMS_DECLS.items() if not other]
-    src = ["package protocol", "", 'import (\n\t"context"\n\tjsonx "encoding/json"\n)', "",
+    src = ["package protocol", "", "import (%s)" % imports, "",
            "const N = 4", "", "type Server interface {\n%s\n}" % "\n".join(elems), ""]
+    if packages:
+        src += ["type D time.Duration", "", "type T = time.Time", ""]
+        src += ["var _ %s" % u for p, n, u in PACKAGES_IMPORTS] + [""]
+        os.makedirs(os.path.join(root, "other"))
+        open(os.path.join(root, "other", "other.go"), "w").write(OTHER_PACKAGE)
+        open(os.path.join(api, "extra.go"), "w").write(
+            'package protocol\n\nimport (\n\tclock "time"\n)\n\n'
+            "type Extra interface {\n\tSince(clock.Time) (clock.Duration, S, error)\n}\n")
     if base:
         src.append("type Base interface {\n%s\n}\n" % "\n".join("\t" + decl(n, s) for n, s in base))
     src += first + ["type G[T comparable] struct{ V T }", "", "var _ context.Context", "var _ jsonx.RawMessage", ""]
@@ -809,10 +895,12 @@ def make_forms_project(root, seed):
         files.setdefault(rng.choice(["a.go", "b.go"]), []).append(
             "func (srv *Server) %s(%s)%s%s" % (lowered(n), forms_impl_params(rng, params),
                                     forms_fields(results, 1, True), body))
+    extra_imports = "".join('\t"%s"\n' % p for p, n, u in PACKAGES_IMPORTS) if packages else ""
+    extra_uses = "".join("var _ %s\n" % u for p, n, u in PACKAGES_IMPORTS) if packages else ""
     for f, ls in files.items():
         open(os.path.join(impl, f), "w").write(
-            'package lspimpl\n\nimport (\n\t"context"\n\t"encoding/json"\n\n\t"%s/api"\n)\n\n'
-            "var _ context.Context\nvar _ json.RawMessage\nvar _ protocol.S\n\n" % FORMS_MODULE
+            'package lspimpl\n\nimport (\n\t"context"\n\t"encoding/json"\n%s\n\t"%s/api"\n)\n\n'
+            "var _ context.Context\nvar _ json.RawMessage\nvar _ protocol.S\n%s\n" % (extra_imports, FORMS_MODULE, extra_uses)
             + "\n\n".join(ls) + "\n")
     return ["-d", "api/server.go", "-u", "impl", "-o", "impl/stubs.go"]
 
@@ -919,7 +1007,7 @@ def make(root, seed, a):
     if a.small:
         return make_small_project(root, seed), ".", {}
     if a.forms:
-        return make_forms_project(root, seed), ".", {}
+        return make_forms_project(root, seed, a.packages), ".", {}
     if a.modules:
         return make_module_project(root, seed, a.generic) + ({},)
     return make_project(root, seed, generic=a.generic), ".", {}
@@ -988,6 +1076,8 @@ def main():
         kind.add_argument("--forms", action="store_true",
                           help="Go modules whose interfaces use every type form; compare builds and vets each output")
         p.add_argument("--generic", action="store_true", help="with generic declarations")
+        p.add_argument("--packages", action="store_true",
+                       help="with --forms: other packages' types and interfaces, the standard library's among them")
     r = sub.add_parser("record")
     r.add_argument("--oracle", default=repo.ORACLE)
     r.add_argument("cases", nargs="*")

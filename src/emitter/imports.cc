@@ -86,34 +86,36 @@ std::string importDecl() {
   }
 
   // Other packages' paths, with the qualifier of their first mention.
+  bool mentioned = false;
   std::map<std::string, std::string, std::less<>> first;
   for (Function* f : types) {
     for (std::string* text : texts(f)) {
       mentions(*text, [&](std::string_view path, std::string_view q, size_t, size_t) {
+        mentioned = true;
         if (names.find(path) == names.end()) first.emplace(path, q);
       });
     }
   }
-  if (!first.empty()) {
-    auto explicitName = [](std::string_view path) -> const Import* {
-      for (const Import& imp : declaredImports)
-        if (imp.path == path) return &imp;
-      return nullptr;
-    };
-    std::vector<std::string_view> order;
-    for (const auto& [path, q] : first)
-      if (explicitName(path) != nullptr) order.push_back(path);
-    for (const auto& [path, q] : first)
-      if (explicitName(path) == nullptr) order.push_back(path);
-    for (std::string_view path : order) {
-      const Import* imp = explicitName(path);
-      std::string base = imp != nullptr && !imp->name.empty() ? imp->name : first.find(path)->second;
-      std::string name = base;
-      for (int k = 2; taken.count(name); ++k) name = base + std::to_string(k);
-      taken.insert(name);
-      names.emplace(path, name);
-      specs.push_back({name, std::string(path)});
-    }
+  auto declaredImport = [](std::string_view path) -> const Import* {
+    for (const Import& imp : declaredImports)
+      if (imp.path == path) return &imp;
+    return nullptr;
+  };
+  std::vector<std::string_view> order;
+  for (const auto& [path, q] : first)
+    if (declaredImport(path) != nullptr) order.push_back(path);
+  for (const auto& [path, q] : first)
+    if (declaredImport(path) == nullptr) order.push_back(path);
+  for (std::string_view path : order) {
+    const Import* imp = declaredImport(path);
+    std::string base = imp != nullptr && !imp->name.empty() ? imp->name : first.find(path)->second;
+    std::string name = base;
+    for (int k = 2; taken.count(name); ++k) name = base + std::to_string(k);
+    taken.insert(name);
+    names.emplace(path, name);
+    specs.push_back({name, std::string(path)});
+  }
+  if (mentioned) {
     for (Function* f : types)
       for (std::string* text : texts(f)) replaceMentions(text, names);
   }
