@@ -177,6 +177,18 @@ void makeLayouts(const path& t) {
   write(t / "badsum/go.mod", requireA);
   write(t / "badsum/go.sum", "a.com/a v1.0.0 h1:AAAA=\n" + sumLines(sums, "a.com/a").substr(zipOnly.size()));
 
+  // Before go 1.17 every requirement's go.mod hash is needed.
+  const std::string requireBoth = "\nrequire (\n\ta.com/a v1.0.0\n\tdep.com/Up v1.0.0\n)\n";
+  const std::string depSums = sumLines(sums, "dep.com/Up");
+  const std::string depZipOnly = depSums.substr(0, depSums.find('\n') + 1);  // the zip's line sorts first
+  for (const char* go : {"go 1.16\n", ""}) {
+    const path d = t / (*go ? "old" : "nogo");
+    write(d / "go.mod", std::string("module ex.com/old\n\n") + go + requireBoth);
+    write(d / "go.sum", sumLines(sums, "a.com/a") + depZipOnly);
+  }
+  write(t / "new/go.mod", "module ex.com/new\n\ngo 1.17\n" + requireBoth);
+  write(t / "new/go.sum", helpers::slurp(t / "old/go.sum").value_or(""));
+
   // vendor/, consistent and not.
   write(t / "vend/go.mod", "module ex.com/vend\n\ngo 1.19\n\nrequire a.com/a v1.0.0\n");
   write(t / "vend/go.sum", sumLines(sums, "a.com/a"));
@@ -190,7 +202,8 @@ void makeLayouts(const path& t) {
 
   // A workspace.
   write(t / "ws/go.work", "go 1.19\n\nuse (\n\t./a\n\t\"./b\" // quoted\n)\n");
-  write(t / "ws/a/go.mod", "module a.ws/a\n\ngo 1.19\n");
+  write(t / "ws/a/go.mod", "module a.ws/a\n\ngo 1.19\n\nrequire a.com/a v1.0.0\n");
+  write(t / "ws/a/go.sum", sumLines(sums, "a.com/a"));
   write(t / "ws/a/pa/p.go", "package pa\n");
   write(t / "ws/b/go.mod", "module b.ws/b\n\ngo 1.19\n");
   write(t / "ws/b/pb/p.go", "package pb\n");
@@ -228,6 +241,9 @@ const Row kRows[] = {
     {"go.sum, wrong zip hash, -mod=mod", "GOFLAGS=-mod=mod", "badsum", "a.com/a/pa", ""},
     {"go.sum missing", "", "nosum", "a.com/a/pa", ""},
     {"go.sum missing, -mod=mod", "GOFLAGS=-mod=mod", "nosum", "a.com/a/pa", "modcache/a.com/a@v1.0.0/pa"},
+    {"go 1.16, another go.mod hash missing", "", "old", "a.com/a/pa", ""},
+    {"no go directive, another go.mod hash missing", "", "nogo", "a.com/a/pa", ""},
+    {"go 1.17, another go.mod hash missing", "", "new", "a.com/a/pa", "modcache/a.com/a@v1.0.0/pa"},
     {"vendor", "", "vend", "a.com/a/pa", "vend/vendor/a.com/a/pa"},
     {"vendor, unlisted", "", "vend", "x.com/y", "vend/vendor/x.com/y"},
     {"vendor, -mod=mod", "GOFLAGS=-mod=mod", "vend", "a.com/a/pa", "modcache/a.com/a@v1.0.0/pa"},
@@ -236,6 +252,7 @@ const Row kRows[] = {
     {"vendor inconsistent, -mod=mod", "GOFLAGS=-mod=mod", "badvend", "ex.com/badvend/sub", "badvend/sub"},
     {"go.work", "", "ws/a/pa", "b.ws/b/pb", "ws/b/pb"},
     {"go.work, module not used", "", "ws/c", "c.ws/c/pc", ""},
+    {"go.work, a used module's requirement", "", "ws/b", "a.com/a/pa", "modcache/a.com/a@v1.0.0/pa"},
     {"go.work, GOWORK=off", "GOWORK=off", "ws/a", "b.ws/b/pb", ""},
     {"go.work, GOWORK=off, own module", "GOWORK=off", "ws/c", "c.ws/c/pc", "ws/c/pc"},
     {"go.work, -mod=mod", "GOFLAGS=-mod=mod", "ws/a", "a.ws/a/pa", ""},
