@@ -140,6 +140,9 @@ void makeLayouts(const path& t) {
   write(g / "underscore/_u.go", "package u\n");
   write(g / "doc/d.go", "package documentation\n");
   write(g / "cgo/c.go", "package c\n\nimport \"C\"\n");
+  std::string longHead = "package c\n\nimport \"fmt\"\n";  // import "C" far past the first bytes
+  for (int i = 0; i < 2000; ++i) longHead += "import _ \"fmt\" // " + std::to_string(i) + "\n";
+  write(g / "longcgo/c.go", longHead + "import \"C\"\n");
   write(g / "badhead/x.go", "package x\nimport (\n\"a\n");
   write(g / "nul/x.go", std::string("package x\0\n", 11));
   write(g / "body/x.go", "package x\n\nimport \"fmt\"\n\nfunc {{{\n");
@@ -275,6 +278,7 @@ const Row kRows[] = {
     {"GOPATH, documentation", "GO111MODULE=off", "nomod", "g.com/doc", ""},
     {"GOPATH, cgo", "GO111MODULE=off", "nomod", "g.com/cgo", "gopath/src/g.com/cgo"},
     {"GOPATH, cgo off", "GO111MODULE=off CGO_ENABLED=0", "nomod", "g.com/cgo", ""},
+    {"GOPATH, cgo off, long head", "GO111MODULE=off CGO_ENABLED=0", "nomod", "g.com/longcgo", ""},
     {"GOPATH, malformed head", "GO111MODULE=off", "nomod", "g.com/badhead", ""},
     {"GOPATH, NUL in head", "GO111MODULE=off", "nomod", "g.com/nul", ""},
     {"GOPATH, bad body", "GO111MODULE=off", "nomod", "g.com/body", "gopath/src/g.com/body"},

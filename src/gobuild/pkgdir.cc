@@ -1,7 +1,9 @@
 #include "gobuild/pkgdir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -67,8 +69,8 @@ class HeadReader {
       if (tok_ == Token::SEMICOLON) next();
     }
     // What go build reads stops before the current token.
-    size_t end = static_cast<size_t>(file_->offset(pos_));
-    if (text_.substr(0, std::min(end, text_.size())).find('\0') != std::string_view::npos) return false;
+    out->end = std::min(static_cast<size_t>(file_->offset(pos_)), text_.size());
+    if (text_.substr(0, out->end).find('\0') != std::string_view::npos) return false;
     return scanner_.error_count() == 0;
   }
 
@@ -94,6 +96,45 @@ class HeadReader {
   gosyntax::Pos pos_ = gosyntax::NoPos;
   std::string_view lit_;
 };
+
+/// The first bytes of a Go file: enough for the head of nearly every file.
+constexpr size_t kHeadBytes = 16384;
+
+/// Up to kHeadBytes of the regular file at path; *whole tells whether that
+/// is all of it. False when it cannot be read.
+bool readStart(const std::string& path, std::string* out, bool* whole) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  out->assign(kHeadBytes + 1, '\0');
+  size_t got = 0;
+  while (ok && got < out->size()) {
+    ssize_t n = read(fd, out->data() + got, out->size() - got);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  *whole = got <= kHeadBytes;
+  out->resize(std::min(got, kHeadBytes));
+  return ok;
+}
+
+/// Reads the head of the Go file at path into *head and the text it was
+/// read from into *text: the file's start, or all of it when the head may
+/// go on past that.
+bool readFileHead(const std::string& path, std::string* text, GoHeader* head) {
+  bool whole = false;
+  if (!readStart(path, text, &whole)) return false;
+  // A head cut short may end early or not parse: read it all.
+  const size_t margin = 256;
+  if (whole || (readGoHeader(*text, head) && head->end + margin < text->size())) {
+    return whole ? readGoHeader(*text, head) : true;
+  }
+  std::string err;
+  return gosyntax::read_file(path, text, &err, true) && readGoHeader(*text, head);
+}
 
 }  // namespace
 
@@ -125,9 +166,9 @@ bool isPackageDir(const gosyntax::BuildContext& ctx, const std::string& dir) {
     if (stat(path.c_str(), &st) != 0) return false;  // a dangling link
     if (S_ISDIR(st.st_mode) || n[0] == '_' || n[0] == '.') continue;
     if (!gosyntax::good_os_arch_file(ctx, n)) continue;
-    std::string text, err;
+    std::string text;
     GoHeader head;
-    if (!gosyntax::read_file(path, &text, &err, true) || !readGoHeader(text, &head)) return false;
+    if (!readFileHead(path, &text, &head)) return false;
     if (!gosyntax::should_build(ctx, text)) continue;
     if (head.imports_c && !ctx.cgo) continue;
     if (head.name == "documentation") continue;

@@ -14,6 +14,7 @@ namespace gobuild {
 struct GoHeader {
   std::string name;     ///< the package name
   bool imports_c = false;
+  size_t end = 0;       ///< the offset where the head ends
 };
 bool readGoHeader(std::string_view text, GoHeader* out);
 
