@@ -1,4 +1,7 @@
-// Finding a package directory as the go command does, without running it.
+// Where the go command finds a package, worked out by its documented rules
+// and observed behaviour without starting it: GOROOT, module mode (main
+// modules, go.work, vendor/, requirements in the module cache) and GOPATH
+// mode. Module files are read at most once per process.
 #pragma once
 
 #include <string>
@@ -7,21 +10,28 @@
 namespace gobuild {
 
 /// Where the go command, run in directory dir (absolute and clean) with this
-/// process's environment, finds the package of import path `path`: its
-/// directory, absolute; empty when it would not find it.
+/// process's environment, finds the package of import path `path`
+/// (what `go list -find -f '{{.Dir}}' path` prints there): its directory,
+/// absolute; empty when the go command would not find it.
 std::string findPackage(std::string_view path, const std::string& dir);
 
 /// The import path of the package in directory dir (absolute and clean):
-/// from the module that holds it, else from its place below the src folder
-/// of the first $GOPATH element that holds it; empty with neither.
+/// from the module that holds it (the nearest go.mod's module path joined with
+/// dir's place in the module; module "std" gives the place alone), else from its
+/// place below the src folder of the first $GOPATH element (default $HOME/go)
+/// that holds it; empty with neither.
 std::string dirImportPath(const std::string& dir);
 
-/// Whether a package of import path importer may import path under Go's
-/// internal-package rule. An empty importer may import anything.
+/// Whether a package of import path `importer` may import `path` under Go's
+/// internal-package rule: a path with an element "internal" may be imported only
+/// from the tree rooted at the parent of its last "internal" element; a path
+/// beginning "internal/" only from module std (an importer whose first element
+/// has no dot and is a directory of $GOROOT/src). An empty importer may
+/// import anything.
 bool mayImport(std::string_view importer, std::string_view path);
 
-/// $GOROOT, else the directory above bin/ of the go command on $PATH, links
-/// resolved; empty when neither.
-const std::string& goroot();
+/// The go command's GOROOT: $GOROOT, else the directory above bin/ of the
+/// `go` found on $PATH, links resolved; empty with neither.
+std::string goRoot();
 
 }  // namespace gobuild

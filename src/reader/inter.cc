@@ -99,7 +99,7 @@ const std::string* importOf(const Scope& s, std::string_view q) {
 /// not found.
 OtherPackage* loadPackage(const std::string& path, const Scope& s) {
   std::string from = declaringDir;
-  const std::string& root = gobuild::goroot();
+  const std::string root = gobuild::goRoot();
   if (s.pkg != nullptr && !root.empty() && s.pkg->files.dir().starts_with(root + "/src/")) {
     from = s.pkg->files.dir();
   }
