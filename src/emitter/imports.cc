@@ -86,12 +86,12 @@ std::string importDecl() {
   }
 
   // Other packages' paths, with the qualifier of their first mention.
-  bool mentioned = false;
+  std::set<std::string, std::less<>> mentioned;
   std::map<std::string, std::string, std::less<>> first;
   for (Function* f : types) {
     for (std::string* text : texts(f)) {
       mentions(*text, [&](std::string_view path, std::string_view q, size_t, size_t) {
-        mentioned = true;
+        mentioned.emplace(path);
         if (names.find(path) == names.end()) first.emplace(path, q);
       });
     }
@@ -101,6 +101,17 @@ std::string importDecl() {
       if (imp.path == path) return &imp;
     return nullptr;
   };
+  // The paths other packages' files name: the implementing package must be
+  // allowed to import them (the declaring file's own are as it wrote them).
+  if (!mentioned.empty()) {
+    if (std::string importer = implementingPath(); !importer.empty()) {
+      for (const std::string& path : mentioned) {
+        if (!gobuild::mayImport(importer, path))
+          FATAL("stubs need " + gosyntax::quote(path) + ", an internal package that " + importer +
+                " cannot import");
+      }
+    }
+  }
   std::vector<std::string_view> order;
   for (const auto& [path, q] : first)
     if (declaredImport(path) != nullptr) order.push_back(path);
@@ -115,7 +126,7 @@ std::string importDecl() {
     names.emplace(path, name);
     specs.push_back({name, std::string(path)});
   }
-  if (mentioned) {
+  if (!mentioned.empty()) {
     for (Function* f : types)
       for (std::string* text : texts(f)) replaceMentions(text, names);
   }
@@ -131,15 +142,6 @@ std::string importDecl() {
   std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? b.first : a.second.path < b.second.path;
   });
-  if (std::string importer = implementingPath(); !importer.empty()) {
-    std::vector<std::string> paths;
-    for (const auto& [other, spec] : named) paths.push_back(spec.path);
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
-      if (!gobuild::mayImport(importer, path))
-        FATAL("stubs need " + gosyntax::quote(path) + ", an internal package that " + importer + " cannot import");
-    }
-  }
   std::string text = "import (\n";
   for (size_t i = 0; i < named.size(); ++i) {
     if (i > 0 && named[i].first && !named[i - 1].first) text += '\n';

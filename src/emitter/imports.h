@@ -19,5 +19,7 @@
 /// explicit name for it, else the qualifier of its first mention in the
 /// stubs (in their order; parameters, then results, then the body), with
 /// 2, 3, ... appended while another path has that name. The run stops at
-/// a path that the implementing package may not import (internal).
+/// the first path in byte order that other packages' files name and the
+/// implementing package may not import (an internal package of another
+/// tree).
 std::string importDecl();
