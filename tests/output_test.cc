@@ -52,7 +52,12 @@ TEST(Output, ExampleProjectReproducesCommittedStubs) {
 // with exit status 1 and leaves an existing output file as it was. The
 // messages are the reference tool's.
 TEST(Output, StopsWhereNoStubWouldBuild) {
-  const std::pair<const char*, const char*> cases[] = {
+  struct Stop {
+    const char* decl;
+    const char* msg;
+    bool stdlib = false;  // reads the standard library, found through the go command on PATH
+  };
+  const Stop cases[] = {
       {"type Server[T any] interface{ Hover(T) error }",
        "Server has type parameters: generic interfaces are not supported"},
       {"type Server interface{ Hover() error; foo() }", "Server has the unexported method foo"},
@@ -61,19 +66,31 @@ TEST(Output, StopsWhereNoStubWouldBuild) {
       {"type Server interface{ Hover(x yaml.Node) error }", "\"api/server.go\" imports no package yaml"},
       {"type Server interface{ Hover() error; *io.Closer }",
        "Server embeds *io.Closer: embedded interfaces are not supported"},
+      {"type Server interface{ Hover() error; time.Duration }",
+       "Server embeds time.Duration: time.Duration is not an interface", true},
+      {"type Server interface{ atomic.Pointer[int] }",
+       "Server embeds atomic.Pointer[int]: atomic.Pointer[int] is not an interface", true},
+      {"type Server interface{ testing.TB }", "Server has the unexported method private", true},
+      {"type Server interface{ fmt.Nope }", "no type Nope in \"fmt\"", true},
+      {"type Server interface{ x.Y }", "cannot find package \"example.com/nowhere/x\" (x.Y in api/server.go)"},
+      {"type Server interface{ yaml.Node }", "\"api/server.go\" imports no package yaml"},
       {"type Server interface{ A }\ntype A interface{ B }\ntype B interface{ A }",
        "Server embeds A: embedded interfaces are not supported"},
       // Grouped names count one each, in the interface and in the implementation.
       {"type Server interface{ Rename(ctx context.Context, oldName, newName string) error }",
        "rename in impl/a.go declares 2 parameters, want 3"},
   };
-  for (const auto& [decl, msg] : cases) {
+  const bool haveGo = std::system("command -v go >/dev/null 2>&1") == 0;
+  for (const auto& [decl, msg, stdlib] : cases) {
+    if (stdlib && !haveGo) continue;
     SCOPED_TRACE(decl);
     TempDir tmp;
     fs::create_directories(tmp.path() / "api");
     fs::create_directories(tmp.path() / "impl");
     spit(tmp.path() / "api/server.go",
-         std::string("package protocol\n\nimport (\n\t\"context\"\n\t\"io\"\n)\n\n") + decl + "\n");
+         std::string("package protocol\n\nimport (\n\t\"context\"\n\t\"fmt\"\n\t\"io\"\n\t\"sync/atomic\"\n"
+                     "\t\"testing\"\n\t\"time\"\n\n\t\"example.com/nowhere/x\"\n)\n\n") +
+             decl + "\n");
     spit(tmp.path() / "impl/a.go",
          "package lspimpl\n\nfunc (s *Server) rename(ctx context.Context, names string) error { return nil }\n");
     spit(tmp.path() / "out.go", "kept\n");
