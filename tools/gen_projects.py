@@ -668,7 +668,7 @@ PACKAGES_LEAVES = [("time.Time", True), ("time.Duration", True), ("os.FileMode",
                    ("other.T", True), ("D", True), ("T", True), ("[2]time.Time", True), ("other.Pair[int]", True)]
 PACKAGES_EMBEDS = ["io.Reader", "io.Writer", "io.ReadWriteCloser", "fmt.Stringer", "net.Conn",
                    "http.ResponseWriter", "sort.Interface", "context.Context", "flag.Value", "hash.Hash",
-                   "heap.Interface", "encoding.TextMarshaler", "driver.Conn", "fs.FileInfo", "http.Handler",
+                   "heap.Interface", "encoding.TextMarshaler", "driver.Conn", "fs.File", "http.Handler",
                    "other.Iface", "other.Alias", "Extra", "io.ByteScanner"]
 # The methods those interfaces bring: no method of the project's own has
 # their names.
