@@ -28,7 +28,8 @@ void Package::list() {
   std::string err;
   if (!dir_names(dir_, &names, &err)) return;
   for (const std::string& name : names) {
-    if (!name.ends_with(".go")) continue;
+    // Tests and files of other platforms are never opened.
+    if (!name.ends_with(".go") || !compiled_name(target_, name)) continue;
     std::string path = clean_path(dir_ + "/" + name);
     struct stat st;
     // Only regular files: a FIFO would block, and a lookup never stops the run.
@@ -58,7 +59,7 @@ TypeDecl Package::findType(std::string_view name) {
   if (!listed_) list();
   for (Source& s : sources_) {
     if (!s.parsed) {
-      if (!holdsWord(s.text, name)) continue;
+      if (!mayDeclare(s.text, name)) continue;
       parse(s);
     }
     auto it = s.types.find(name);
@@ -81,14 +82,30 @@ std::vector<const TypeSpec*> typeSpecs(const File* f) {
   return out;
 }
 
-bool holdsWord(std::string_view text, std::string_view name) {
+bool mayDeclare(std::string_view text, std::string_view name) {
+  // A byte that can be part of an identifier (any non-ASCII byte counts).
   auto word = [](unsigned char c) {
     return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
   };
   if (name.empty()) return false;
   for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
     size_t end = at + name.size();
-    if ((at == 0 || !word(text[at - 1])) && (end == text.size() || !word(text[end]))) return true;
+    if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+    // What stands before the name, white space (line breaks included) aside.
+    size_t p = at;
+    bool newline = false;
+    while (p > 0 && (text[p - 1] == ' ' || text[p - 1] == '\t' || text[p - 1] == '\r' || text[p - 1] == '\n')) {
+      newline |= text[--p] == '\n';
+    }
+    if (p == 0 || newline) return true;
+    // The keyword type ends at p, white space aside.
+    auto afterType = [&](size_t p) {
+      while (p > 0 && (text[p - 1] == ' ' || text[p - 1] == '\t' || text[p - 1] == '\r' || text[p - 1] == '\n')) --p;
+      return p >= 4 && text.substr(p - 4, 4) == "type" && (p == 4 || !word(text[p - 5]));
+    };
+    char c = text[p - 1];
+    if (c == ';' || (c == '/' && p >= 2 && text[p - 2] == '*') || (c == '(' && afterType(p - 1)) || afterType(p))
+      return true;
   }
   return false;
 }

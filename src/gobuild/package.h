@@ -72,9 +72,13 @@ class Package {
 /// the order written).
 std::vector<const gosyntax::TypeSpec*> typeSpecs(const gosyntax::File* f);
 
-/// Whether text holds name as a whole word: not next to a letter, digit,
-/// underscore or non-ASCII byte. A file that declares a name holds it so.
-bool holdsWord(std::string_view text, std::string_view name);
+/// Whether Go source text may declare the type name: it holds name as a
+/// whole word (not next to a letter, digit, underscore or non-ASCII byte)
+/// where a type spec's name can stand, that is after the keyword
+/// type, "type (", ";", the end of a block comment, or at the start of a
+/// line (white space between them aside). A file that declares name always passes; most
+/// that only use it do not.
+bool mayDeclare(std::string_view text, std::string_view name);
 
 /// The name an import path suggests for its package: its last element, or
 /// the one before when the last is a major version ("v" and digits), with a

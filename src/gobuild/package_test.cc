@@ -18,15 +18,19 @@ TEST(SuggestedName, LastElementAsAnIdentifier) {
   for (const auto& [path, want] : names) EXPECT_EQ(suggestedName(path), want) << path;
 }
 
-TEST(HoldsWord, OnlyWholeWords) {
-  EXPECT_TRUE(holdsWord("type Conn interface", "Conn"));
-  EXPECT_TRUE(holdsWord("Conn", "Conn"));
-  EXPECT_TRUE(holdsWord("x(Conn)", "Conn"));
-  EXPECT_FALSE(holdsWord("type Conns interface", "Conn"));
-  EXPECT_FALSE(holdsWord("type xConn interface", "Conn"));
-  EXPECT_FALSE(holdsWord("type _Conn int; Conn2", "Conn"));
-  EXPECT_FALSE(holdsWord("type éConn int", "Conn"));
-  EXPECT_FALSE(holdsWord("anything", ""));
+// Every place a type spec can name the type passes; uses of it mostly not.
+TEST(MayDeclare, WhereATypeSpecCanStand) {
+  for (const char* text : {"type Conn interface", "type\tConn int", "type\n\tConn int", "type (\n\tA int\n\tConn int\n)",
+                           "type (Conn int)", "type (A int; Conn int)", "type /* c */ Conn int", "Conn",
+                           "type X[T any] struct{}; type Conn = X[int]"}) {
+    EXPECT_TRUE(mayDeclare(text, "Conn")) << text;
+  }
+  for (const char* text : {"type Conns interface", "type xConn interface", "type _Conn int; Conn2",
+                           "type éConn int", "func f(c Conn) {}", "var x = net.Conn(nil)", "x := []Conn{}",
+                           "atype Conn", "anything", "func f(Conn)", "// Conn is", "type T struct { f(Conn) }"}) {
+    EXPECT_FALSE(mayDeclare(text, "Conn")) << text;
+  }
+  EXPECT_FALSE(mayDeclare("type  int", ""));
 }
 
 // The first declaration in file order among the files go build compiles;

@@ -107,17 +107,19 @@ bool readStart(const std::string& path, std::string* out, bool* whole) {
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  out->assign(kHeadBytes + 1, '\0');
+  // Read into a buffer of the stack: filling a string of that size first
+  // would cost more than reading the head of a small file.
+  char buf[kHeadBytes + 1];
   size_t got = 0;
-  while (ok && got < out->size()) {
-    ssize_t n = read(fd, out->data() + got, out->size() - got);
+  while (ok && got < sizeof buf) {
+    ssize_t n = read(fd, buf + got, sizeof buf - got);
     if (n < 0) ok = false;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fd);
   *whole = got <= kHeadBytes;
-  out->resize(std::min(got, kHeadBytes));
+  out->assign(buf, std::min(got, kHeadBytes));
   return ok;
 }
 

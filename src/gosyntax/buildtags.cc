@@ -585,8 +585,12 @@ bool should_build(const BuildContext& ctx, std::string_view header) {
   return true;
 }
 
+bool compiled_name(const BuildContext& ctx, std::string_view name) {
+  return build_candidate(name) && good_os_arch_file(ctx, name);
+}
+
 bool compiled_source(const BuildContext& ctx, std::string_view name, std::string_view text) {
-  if (!build_candidate(name) || !good_os_arch_file(ctx, name)) return false;
+  if (!compiled_name(ctx, name)) return false;
   HeaderReader reader(text);
   return !reader.read() || should_build(ctx, reader.header());
 }

@@ -55,6 +55,8 @@ bool should_build(const BuildContext& ctx, std::string_view header);
 /// build does (the package clause and imports, or the whole file when they
 /// are malformed).
 bool compiled_source(const BuildContext& ctx, std::string_view name, std::string_view text);
+/// The part of compiled_source that the name alone decides.
+bool compiled_name(const BuildContext& ctx, std::string_view name);
 bool compiled_file(const BuildContext& ctx, std::string_view name, const std::string& path);
 
 }  // namespace gosyntax
