@@ -1,6 +1,7 @@
 #include "emitter/imports.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "diag.h"
@@ -49,18 +50,24 @@ std::string suggestedName(std::string_view path) {
   return std::string(elem.substr(0, end));
 }
 
-std::string importDecl() {
+std::string importDecl(const std::vector<Function*>& stubs) {
+  std::set<std::string> used;
+  bool ownPackage = false;
+  for (const Function* f : stubs) {
+    used.insert(f->qualifiers.begin(), f->qualifiers.end());
+    ownPackage = ownPackage || f->ownPackage;
+  }
   // Standard-library packages first; the declaring package, whatever its
   // path, with the others.
   std::vector<std::pair<bool, Import>> named;
-  for (const std::string& q : usedQualifiers) {
+  for (const std::string& q : used) {
     const Import* imp = importNamed(q);
     if (imp == nullptr) FATAL(gosyntax::quote(def) + " imports no package " + q);
     Import spec = *imp;
     if (spec.name == suggestedName(spec.path)) spec.name.clear();
     named.emplace_back(!standardLibrary(spec.path), std::move(spec));
   }
-  if (ownPackageUsed) named.emplace_back(true, Import{"", importPath});
+  if (ownPackage) named.emplace_back(true, Import{"", importPath});
   if (named.empty()) return "";
   std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? b.first : a.second.path < b.second.path;

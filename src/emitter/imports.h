@@ -3,6 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "registry.h"
 
 /// The name an import path suggests for its package: its last element, or
 /// the one before when the last is a major version ("v" and digits), with a
@@ -10,7 +13,8 @@
 /// Go identifier.
 std::string suggestedName(std::string_view path);
 
-/// The import declaration for exactly the packages the stubs name: for each
+/// The import declaration for exactly the packages the stubs of the records
+/// in stubs name (their qualifiers and ownPackage): for each
 /// qualifier used, the declaring file's import that has it as its explicit
 /// name or, without one, as the name its path suggests (an explicit name
 /// is kept only where it differs from that); the declaring package when a
@@ -19,4 +23,4 @@ std::string suggestedName(std::string_view path);
 /// between. Empty when the stubs name no package; otherwise ends with an
 /// empty line. Stops the run when the declaring file imports no package of
 /// a qualifier's name.
-std::string importDecl();
+std::string importDecl(const std::vector<Function*>& stubs);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,7 @@ class Output : public testing::Test {
     out = dir_ + "/stubs.go";
     importPath = kImportPath;
     declaredImports = {{"", "context"}};
-    usedQualifiers.clear();
-    ownPackageUsed = false;
+    implPackage = "lspimpl";
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
@@ -83,7 +83,7 @@ TEST_F(Output, TemplateExpansion) {
   i->Param = " context.Context,  *protocol.InitializedParams";
   i->Result = "error";
   i->Unimplemented = "return notImplemented(\"Initialized\")";
-  par root{"Server", &types, "import (\n\t\"context\"\n)\n\n"};
+  par root{"Server", &types, "import (\n\t\"context\"\n)\n\n", "lspimpl"};
   EXPECT_EQ(expand(root),
             kHeader +
                 "\n"
@@ -112,15 +112,15 @@ TEST_F(Output, TemplateExpansion) {
 TEST_F(Output, WritesCanonicalFile) {
   record("Close", {}, {}, {}, "impl/c.go");
   record("Count", {}, {}, {"int", "string"})->zeros = {"0", "\"\""};
-  record("Definition", {"context.Context", "*protocol.DefinitionParams"}, {"ctx", "params"},
-         {"[]protocol.Location", "error"}, "impl/nav.go");
-  record("Exit", {"context.Context"}, {}, {});
+  Function* d = record("Definition", {"context.Context", "*protocol.DefinitionParams"}, {"ctx", "params"},
+                       {"[]protocol.Location", "error"}, "impl/nav.go");
+  d->qualifiers = {"context"};
+  d->ownPackage = true;
+  record("Exit", {"context.Context"}, {}, {})->qualifiers = {"context"};
   record("Initialized", {"context.Context", "*protocol.InitializedParams"}, {}, {"error"});
   record("Printf", {"string", "...any"}, {"format", "args"}, {}, "impl/p.go");
   record("Three", {}, {}, {"A", "B", "any"})->zeros = {"A{}", "0", "nil"};
   record("Unnamed", {"int"}, {""}, {"int"}, "impl/u.go");
-  usedQualifiers = {"context"};
-  ownPackageUsed = true;
   output();
   EXPECT_EQ(slurp(out), kHeader +
                             "\n"
@@ -171,21 +171,32 @@ TEST_F(Output, ImportsWhatTheStubsName) {
   declaredImports = {{"", "github.com/x/go-yaml/v3"}, {"jsonx", "encoding/json"},
                      {"context", "context"},          {"", "gopkg.in/check.v1"},
                      {"unused", "unused/pkg"},        {"", "a/b"}};
-  usedQualifiers = {"yaml", "jsonx", "context", "check", "b"};
-  ownPackageUsed = true;
   importPath = "lspserver/protocol";
-  output();
-  EXPECT_EQ(slurp(out), kHeader +
-                            "\n"
-                            "import (\n"
-                            "\t\"a/b\"\n"
-                            "\t\"context\"\n"
-                            "\tjsonx \"encoding/json\"\n"
-                            "\n"
-                            "\t\"github.com/x/go-yaml/v3\"\n"
-                            "\t\"gopkg.in/check.v1\"\n"
-                            "\t\"lspserver/protocol\"\n"
-                            ")\n");
+  // What each stub's types use, the union taken.
+  std::vector<Function*> stubs;
+  for (std::set<std::string> q : {std::set<std::string>{"yaml", "jsonx"}, {"context", "check"}, {"b", "context"}}) {
+    stubs.push_back(newFunction());
+    stubs.back()->qualifiers = std::move(q);
+  }
+  EXPECT_EQ(importDecl(stubs), "import (\n"
+                               "\t\"a/b\"\n"
+                               "\t\"context\"\n"
+                               "\tjsonx \"encoding/json\"\n"
+                               "\n"
+                               "\t\"github.com/x/go-yaml/v3\"\n"
+                               "\t\"gopkg.in/check.v1\"\n"
+                               ")\n\n");
+  stubs[1]->ownPackage = true;
+  EXPECT_EQ(importDecl(stubs), "import (\n"
+                               "\t\"a/b\"\n"
+                               "\t\"context\"\n"
+                               "\tjsonx \"encoding/json\"\n"
+                               "\n"
+                               "\t\"github.com/x/go-yaml/v3\"\n"
+                               "\t\"gopkg.in/check.v1\"\n"
+                               "\t\"lspserver/protocol\"\n"
+                               ")\n\n");
+  EXPECT_EQ(importDecl({}), "");
   const std::pair<const char*, const char*> names[] = {
       {"context", "context"}, {"a/b/v2", "b"}, {"a/v2", "a"},   {"v2", "v2"},  {"a/v1x", "v1x"},
       {"a/go-x", "x"},        {"a/gox", "gox"}, {"a/x.y", "x"}, {"a/x-y", "x"}, {"a/ünï", "ünï"},
@@ -196,9 +207,34 @@ TEST_F(Output, ImportsWhatTheStubsName) {
 
 TEST_F(Output, MissingImportStops) {
   def = "api/server.go";
-  usedQualifiers = {"yaml"};
+  record("Hover", {}, {}, {})->qualifiers = {"yaml"};
   EXPECT_EXIT(output(), testing::ExitedWithCode(1), ": \"api/server.go\" imports no package yaml\n$");
   def.clear();
+}
+
+// A method the package already has gets no stub: neither the imports its
+// types alone would need, nor the check of its implementation's parameters.
+// The package clause names the implementing package.
+TEST_F(Output, WrittenMethodsGetNoStub) {
+  const std::string header = "// Code generated by stubsmith. DO NOT EDIT.\n\npackage kvimpl\n";
+  implPackage = "kvimpl";
+  Function* get = record("Get", {"context.Context", "yaml.Key"}, {"a"}, {"error"}, "impl/get.go");
+  get->qualifiers = {"context", "yaml"};
+  get->Written = "impl/a.go";
+  record("Put", {"context.Context"}, {}, {"error"})->qualifiers = {"context"};
+  output();
+  EXPECT_EQ(slurp(out), header +
+                            "\n"
+                            "import (\n"
+                            "\t\"context\"\n"
+                            ")\n"
+                            "\n"
+                            "func (s *Server) Put(context.Context) error {\n"
+                            "\treturn notImplemented(\"Put\")\n"
+                            "}\n");
+  types[1]->Written = "impl/b.go";
+  output();
+  EXPECT_EQ(slurp(out), header);
 }
 
 TEST_F(Output, NoRecords) {

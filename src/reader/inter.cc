@@ -38,27 +38,28 @@ bool predeclared(std::string_view name) {
 }
 
 /// How the generated file writes the names of a type of the declaring
-/// package: exported ones qualified, predeclared ones as they are.
+/// package: exported ones qualified, predeclared ones as they are. What the
+/// text uses goes to the record whose type it is.
 class Qualifier : public NameWriter {
  public:
-  explicit Qualifier(std::string_view method) : method_(method) {}
+  explicit Qualifier(Function* f) : f_(f) {}
 
   void ident(std::string& out, std::string_view name) override {
     if (is_exported(name)) {
-      ownPackageUsed = true;
+      f_->ownPackage = true;
       out += ::qualifier;
       out += '.';
     } else if (!predeclared(name)) {
       // Another package can neither name it nor implement a method that uses it.
-      FATAL(std::string(method_) + " uses " + std::string(name) + ", which is not exported");
+      FATAL(f_->Name + " uses " + std::string(name) + ", which is not exported");
     }
     out += name;
   }
-  void qualifier(std::string_view q) override { usedQualifiers.emplace(q); }
+  void qualifier(std::string_view q) override { f_->qualifiers.emplace(q); }
   [[noreturn]] void unsupported(const Node* e) override { ::unsupported(e); }
 
  private:
-  std::string_view method_;
+  Function* f_;
 };
 
 // The file whose interface is being read, for the declarations an embedded
@@ -140,11 +141,11 @@ std::string predeclaredZero(std::string_view name) {
 }
 
 // One entry per name of each field (one for an unnamed field).
-void entries(std::string_view method, const FieldList* list, std::vector<std::string>* texts,
+void entries(Function* rec, const FieldList* list, std::vector<std::string>* texts,
              std::vector<std::string>* zeros) {
   for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
-    std::string text = whatis(f->Type, method);
+    std::string text = whatis(f->Type, rec);
     std::string zero = zeros ? zeroValue(f->Type, text) : std::string();
     for (int32_t k = 0; k < std::max<int32_t>(1, f->Names.len); ++k) {
       texts->push_back(text);
@@ -216,8 +217,8 @@ void record(const std::vector<Method>& methods) {
     f->Name = m.name;
     f->Internal = lowered(f->Name);
     if (m.sig != nullptr) {
-      entries(m.name, m.sig->Params, &f->paramtypes, nullptr);
-      entries(m.name, m.sig->Results, &f->Results, &f->zeros);
+      entries(f, m.sig->Params, &f->paramtypes, nullptr);
+      entries(f, m.sig->Results, &f->Results, &f->zeros);
     } else {
       f->Results = {"string"};
       f->zeros = {"\"\""};
@@ -290,8 +291,8 @@ std::string zeroValue(const Node* type, const std::string& text) {
   return "nil";
 }
 
-std::string whatis(Node* type, std::string_view method) {
-  Qualifier names(method);
+std::string whatis(Node* type, Function* f) {
+  Qualifier names(f);
   return type_string(type, names);
 }
 
@@ -306,8 +307,6 @@ void walkTypes(File* file) {
     if (!unquote(s->Path->Value, &imp.path)) imp.path = s->Path->Value;
     declaredImports.push_back(std::move(imp));
   }
-  usedQualifiers.clear();
-  ownPackageUsed = false;
   if (file->func_lits) {
     walk_with(file, inter);
     return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gosyntax/ast.h"
+#include "registry.h"
 
 /// The walk's visitor: at a TypeSpec named typ, makes one record
 /// per method of its interface, sets typeMet and declines the children;
@@ -21,14 +22,15 @@ void walkTypes(gosyntax::File* file);
 /// Whether the walk has met a declared type named typ (at any depth).
 extern bool typeMet;
 
-/// The text of a parameter or result type of method as the generated file
-/// writes it: every form as written on one line (binary operators between
-/// blanks, struct and interface bodies as "{ a; b }"), the declaring
-/// package's exported names prefixed with qualifier and "." at every depth,
-/// predeclared names as they are. Records each qualifier Q of a name Q.N in
-/// usedQualifiers, and sets ownPackageUsed when it qualifies a name. Stops
-/// the run with "M uses x, which is not exported" at any other identifier.
-std::string whatis(gosyntax::Node* type, std::string_view method);
+/// The text of a parameter or result type of the method of record f as the
+/// generated file writes it: every form as written on one line (binary
+/// operators between blanks, struct and interface bodies as "{ a; b }"), the
+/// declaring package's exported names prefixed with qualifier and "." at
+/// every depth, predeclared names as they are. Adds each qualifier Q of a
+/// name Q.N to f->qualifiers, and sets f->ownPackage when it qualifies a
+/// name. Stops the run with "M uses x, which is not exported" (M being
+/// f->Name) at any other identifier.
+std::string whatis(gosyntax::Node* type, Function* f);
 
 /// The zero value of a result type whose text is text: nil, "", false, 0,
 /// or text followed by "{}" for arrays with a length and structs (without
@@ -56,7 +58,8 @@ void sortTypes();
 /// Sets importPath and qualifier from the go.mod nearest to the declaring
 /// file, searched from its directory upwards (the path made absolute and
 /// cleaned, links not resolved; only a regular file counts): the module path
-/// joined with the declaring directory's path inside the module, and the
+/// joined with the declaring directory's path inside the module (in the
+/// module std, Go's own source tree, that path alone), and the
 /// declaring file's package name. Without any go.mod: the built-in module
 /// path's internal/lsp/protocol and "protocol". Stops the run on a go.mod
 /// that cannot be read or has no module directive.
