@@ -1,4 +1,5 @@
-// stubsmith: writes the exported stubs of a Go interface for package lspimpl.
+// stubsmith: writes the exported stubs of a Go interface for the package
+// that implements it.
 #include <fcntl.h>
 #include <unistd.h>
 

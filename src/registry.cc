@@ -15,8 +15,7 @@ std::unordered_map<std::string, Function*> byname;
 std::string importPath;
 std::string qualifier;
 std::vector<Import> declaredImports;
-std::set<std::string> usedQualifiers;
-bool ownPackageUsed = false;
+std::string implPackage;
 
 Function* newFunction() { return &records().emplace_back(); }
 

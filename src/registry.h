@@ -21,6 +21,14 @@ struct Function {
   std::string Invoke;    ///< argument list of the forwarding call
   std::string Unimplemented;  ///< the body of a stub without implementation
   std::string Found;     ///< file holding the implementation, or empty
+  /// File of the scanned package that already declares the exported method
+  /// on the receiver type, or empty. Such a record gets no stub.
+  std::string Written;
+  /// The qualifiers Q of the qualified names Q.N in the rendered types of
+  /// paramtypes and Results, and whether any name there was qualified with
+  /// qualifier (the declaring package).
+  std::set<std::string> qualifiers;
+  bool ownPackage = false;
 };
 
 /// Makes a record with every field empty. Records are owned by the registry,
@@ -51,10 +59,9 @@ struct Import {
 /// The declaring file's imports, in the order written; set by doTypes.
 extern std::vector<Import> declaredImports;
 
-/// The qualifiers Q of the qualified names Q.N the rendered types hold, and
-/// whether any name was qualified with qualifier; set by doTypes.
-extern std::set<std::string> usedQualifiers;
-extern bool ownPackageUsed;
+/// The name of the implementing package, which the generated file belongs
+/// to; set by doUses.
+extern std::string implPackage;
 
 /// In a rendered type, a name that another package's file gives to the
 /// package of import path `path` (`qualifier` as that file writes it):
@@ -67,6 +74,7 @@ inline constexpr char kMentionStart = '\x01', kMentionQualifier = '\x02', kMenti
 /// The stub template's root value.
 struct par {
   std::string Type;               ///< receiver type of the stubs (typ)
-  std::vector<Function*>* Stuff;  ///< types itself, in its sorted order
+  std::vector<Function*>* Stuff;  ///< the records that get a stub, in types' order
   std::string Imports;            ///< the import declaration, or empty
+  std::string Package;            ///< the package clause's name (implPackage)
 };

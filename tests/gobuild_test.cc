@@ -47,7 +47,8 @@ std::vector<Module> modules() {
        {"-d", "../internal/lsp/protocol/server.go", "-u", ".", "-o", "stubs.go"}},
   };
   for (const char* c : {"compiles_every_form", "compiles_embedded", "compiles_parenthesised_results",
-                        "random_forms_17", "random_forms_42", "random_forms_77"}) {
+                        "compiles_kvimpl_written", "random_forms_17", "random_forms_42", "random_forms_77",
+                        "random_forms_written_2", "random_forms_written_10"}) {
     std::vector<std::string> args;
     std::istringstream lines(slurp(projects / c / "args").value());
     for (std::string a; std::getline(lines, a);) args.push_back(a);

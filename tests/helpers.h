@@ -114,11 +114,13 @@ struct RunResult {
 /// leaves the dump at /tmp/ast), standard input from /dev/null, standard
 /// error on err and standard output on out (-1: /dev/null), SIGPIPE at its
 /// default and no other descriptor of the test's; then the standard
-/// descriptors in closed are closed and limit, when given, is run. A run
-/// that blocks is killed after 30 s. Returns its pid.
+/// descriptors in closed are closed and limit, when given, is run; then
+/// binary (by default the one built) is executed. A run that blocks is
+/// killed after 30 s. Returns its pid.
 inline pid_t startStubsmith(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& ast,
                             int err, const std::function<void()>& limit = nullptr, int out = -1,
-                            const std::string& arg0 = "stubsmith", std::initializer_list<int> closed = {}) {
+                            const std::string& arg0 = "stubsmith", std::initializer_list<int> closed = {},
+                            const fs::path& binary = STUBSMITH_BIN) {
   std::vector<char*> argv{const_cast<char*>(arg0.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -135,7 +137,7 @@ inline pid_t startStubsmith(const std::vector<std::string>& args, const fs::path
     for (int fd : closed) close(fd);
     if (limit) limit();
     alarm(30);  // survives exec
-    execv(STUBSMITH_BIN, argv.data());
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   return pid;

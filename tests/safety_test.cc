@@ -398,11 +398,11 @@ void writeProject(const fs::path& root, int depth, bool in_impl) {
        "package lspimpl\n\nfunc (s *Server) hover(x int) error { return nil }\n" + (in_impl ? deep : ""));
 }
 
-/// Runs the program on root under limit, as the user nobody for Threads
-/// (the limit of processes does not hold for root), with its dump in root.
+/// Runs binary on root under limit, as the user nobody for Threads (the
+/// limit of processes does not hold for root), with its dump in root.
 /// Returns "status\n" and standard error, "signal N" when killed, or nullopt
 /// when the limit cannot be set up here.
-std::optional<std::string> runLimited(const fs::path& root, Limit limit) {
+std::optional<std::string> runLimited(const fs::path& binary, const fs::path& root, Limit limit) {
   const fs::path err = root / "stderr";
   int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (e < 0) return "cannot open " + err.string();
@@ -421,7 +421,7 @@ std::optional<std::string> runLimited(const fs::path& root, Limit limit) {
       }
     }
   };
-  int st = waitStubsmith(startStubsmith(kArgs, root, root / "ast", e, set));
+  int st = waitStubsmith(startStubsmith(kArgs, root, root / "ast", e, set, -1, "stubsmith", {}, binary));
   close(e);
   if (WIFEXITED(st) && WEXITSTATUS(st) == 125) return std::nullopt;
   if (!WIFEXITED(st)) return "signal " + std::to_string(WTERMSIG(st));
@@ -430,8 +430,21 @@ std::optional<std::string> runLimited(const fs::path& root, Limit limit) {
 
 /// The cases, in a child process with a private /tmp (the projects, which
 /// user nobody may write, and their dumps go there); "" when all pass, else
-/// what differed, or "skip" when the limit cannot be set up.
+/// what differed, or "skip: " and the reason when the runs cannot be set up.
+/// User nobody may be unable to reach the built binary (a checkout in a
+/// directory only its owner can enter): it runs a copy in /tmp.
 std::string runCases(Limit limit) {
+  fs::path binary = STUBSMITH_BIN;
+  if (limit == Limit::Threads) {
+    const fs::path dir = "/tmp/stubsmith-bin";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec) fs::copy_file(binary, dir / "stubsmith", fs::copy_options::overwrite_existing, ec);
+    if (ec || chmod(dir.c_str(), 0755) != 0 || chmod((dir / "stubsmith").c_str(), 0755) != 0) {
+      return "skip: cannot copy the binary where user nobody can run it: " + ec.message();
+    }
+    binary = dir / "stubsmith";
+  }
   std::string failures;
   for (bool in_impl : {false, true}) {
     for (int depth : {10, 1000, 20000, 100000}) {
@@ -441,8 +454,8 @@ std::string runCases(Limit limit) {
       const fs::path root = fs::path("/tmp") / ("d" + std::to_string(depth) + (in_impl ? "i" : "d"));
       writeProject(root, depth, in_impl);
       chmod(root.c_str(), 0777);
-      std::optional<std::string> got = runLimited(root, limit);
-      if (!got) return "skip";
+      std::optional<std::string> got = runLimited(binary, root, limit);
+      if (!got) return "skip: no limit of this kind here";
       std::string what = (in_impl ? "implementing file, depth " : "declaring file, depth ") + std::to_string(depth);
       // Ordinary depth succeeds; past what the stack holds, one line.
       bool ok = *got == "0\n" || (depth > 1000 && (*got == "1\nout of memory\n" || got->find("exceeded max nesting depth") != std::string::npos));
@@ -458,7 +471,7 @@ std::string runCases(Limit limit) {
 TEST(DeepNesting, UnderAnAddressSpaceLimit) {
   std::optional<std::string> failures = inPrivateTmp([] { return runCases(Limit::AddressSpace); });
   SKIP_WITHOUT_NAMESPACE(failures);
-  if (*failures == "skip") GTEST_SKIP() << "no address-space limit here";
+  if (failures->starts_with("skip: ")) GTEST_SKIP() << failures->substr(6);
   EXPECT_EQ(*failures, "");
 }
 #endif
@@ -467,7 +480,7 @@ TEST(DeepNesting, WhereNoThreadCanBeMade) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   std::optional<std::string> failures = inPrivateTmp([] { return runCases(Limit::Threads); });
   SKIP_WITHOUT_NAMESPACE(failures);
-  if (*failures == "skip") GTEST_SKIP() << "no limit of processes here";
+  if (failures->starts_with("skip: ")) GTEST_SKIP() << failures->substr(6);
   EXPECT_EQ(*failures, "");
 }
 

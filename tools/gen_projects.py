@@ -33,8 +33,13 @@ A random project has a declaring file api/server.go with an interface of
 many methods of random shapes (sometimes a type the generator does not
 render, an embedded interface, a second declaration inside a function, a
 syntax error, another kind of type), and a directory impl/ with
-implementations spread over several files, files of other packages,
-duplicates, decoys and now and then a broken file or an odd entry. With
+implementations spread over several files (methods of the stubs' type or of
+another, and plain functions, which implement nothing), exported methods
+written by hand (on the -t type under every receiver form, or on another),
+files of other packages, duplicates, decoys and now and then a broken file
+or an odd entry. The implementing package has a random name (lspimpl most
+often); now and then a second package or an external test package in a
+file go build compiles stands beside it. With
 --generic, both sides also hold generic declarations (type parameters,
 constraints, instances), and now and then an interface method uses an
 instantiated type or the interface holds a constraint element.
@@ -63,6 +68,12 @@ with platform suffixes (x_linux.go, x_arm64.go, x_windows_amd64.go) and
 left out for the target hold duplicates and syntax errors. Each project
 comes with its target: random GOOS, GOARCH, CGO_ENABLED and GOFLAGS tags,
 written to env by make; --generic does not apply to it.
+
+With --forms, a Go module whose interface draws every type form at random
+depth; the implementing package, of a random name, holds implementations,
+plain functions of their names and methods written by hand with the
+interface's own signatures, and asserts var _ protocol.Server =
+(*Server)(nil). compare builds and vets every generated file with go.
 
 With --forms --packages, the declaring file also imports packages of the
 standard library and another package of the module: its interface embeds
@@ -255,10 +266,13 @@ def make_project(root, seed, named_only=False, generic=False):
         src = src[:cut] + rng.choice(["(", "}", "@", "\"", "func", ",,"]) + src[cut:]
     open(os.path.join(api, "server.go"), "w").write(src)
 
-    # Implementations.
+    # Implementations, in a package of a random name (choices of their own, so
+    # that rng's sequence stays the same).
+    xrng = random.Random(seed * 15485863 + 11)
+    pkg = xrng.choice(IMPL_PACKAGES)
     nfiles = rng.randint(1, 6)
     fnames = sorted(set(rng.choice(["a", "b", "c", "handlers", "lifecycle", "text", "x_test", "Z", ".hidden", "workspace"]) + ".go" for _ in range(nfiles)))
-    files = {f: ["package lspimpl", "", 'import "context"', "", "var _ context.Context", ""] for f in fnames}
+    files = {f: ["package " + pkg, "", 'import "context"', "", "var _ context.Context", ""] for f in fnames}
     if rng.random() < 0.9:
         files[fnames[0]] += ["type Server struct{}", "",
                              "func notImplemented(name string) error { return nil }", ""]
@@ -275,6 +289,11 @@ def make_project(root, seed, named_only=False, generic=False):
                   for i in range(counts[t])]
         recv = rng.choice(["(s *Server) ", "", "(o other) "])
         files[f].append("func %s%s(%s) {}\n" % (recv, t, ", ".join(ps)))
+    # Exported methods written by hand, on the type itself or not.
+    for n in names:
+        if xrng.random() < 0.15:
+            recv = xrng.choice(WRITTEN_RECEIVERS).replace("T0", tname)
+            files[xrng.choice(fnames)].append("func %s%s(%s) {}\n" % (recv, n, ", ".join(g.fields() if xrng.random() < 0.5 else [])))
     for _ in range(rng.randint(0, 3)):
         f = rng.choice(fnames)
         d = rng.choice(names) if names else "Foo"
@@ -292,7 +311,13 @@ def make_project(root, seed, named_only=False, generic=False):
         open(os.path.join(impl, f), "w").write("\n".join(ls) + "\n")
     if rng.random() < 0.2:
         open(os.path.join(impl, "other_test.go"), "w").write(
-            "package lspimpl_test\n\nfunc %s() {}\n" % (lowered(names[0]) if names else "x"))
+            "package %s_test\n\nfunc (s *Server) %s() {}\n" % (pkg, lowered(names[0]) if names else "x"))
+    r = xrng.random()
+    if r < 0.05:  # a second package: without lspimpl, none is chosen
+        open(os.path.join(impl, "zz_other.go"), "w").write("package another\n\nfunc (s *Server) x() {}\n")
+    elif r < 0.1:  # an external test package in a file go build compiles
+        open(os.path.join(impl, "ext.go"), "w").write("package %s_test\n\nfunc (s *Server) %s() {}\n"
+                                                      % (pkg, lowered(names[-1]) if names else "x"))
     if rng.random() < 0.1:
         open(os.path.join(impl, "README"), "w").write("not go {\n")
     if rng.random() < 0.05:
@@ -306,6 +331,13 @@ def make_project(root, seed, named_only=False, generic=False):
     use = rng.choice(["impl"] * 6 + ["impl/", "./impl", "impl/../impl", ".//impl/."])
     return ["-t", tname, "-d", "api/server.go", "-u", use, "-o", "out.go"]
 
+
+# The implementing package's names: lspimpl most often.
+IMPL_PACKAGES = ["lspimpl"] * 4 + ["kvimpl", "server", "impl", "main", "ünïimpl", "other", "lspimpl_x"]
+# Receivers of the exported methods written by hand; T0 stands for the -t type.
+WRITTEN_RECEIVERS = ["(s *Server) ", "(s Server) ", "(Server) ", "(*Server) ", "(s *(Server)) ", "(s ((Server))) ",
+                     "(s *Server[T]) ", "(s Server[K, V]) ", "(s **Server) ", "(o *other) ", "(s []Server) ",
+                     "(s pkg.Server) ", "", "(s *T0) "]
 
 MODULES = ["example.com/langserver", "github.com/some-org/go-lsp-server", "gitlab.example.org/team/lsp/v2",
            "lspserver", "my-server/v3", "go.example.io/x.y/z", "company.internal/tools/lsp.v1",
@@ -888,21 +920,40 @@ def make_forms_project(root, seed, packages=False):
 
     files = {"server.go": ["type Server struct{}", "", "func notImplemented(name string) error { return nil }",
                            "", "var _ protocol.Server = (*Server)(nil)"]}
+    # Choices of their own, so that rng's sequence stays the same: the
+    # package's name, methods written by hand, plain functions.
+    xrng = random.Random(seed * 15485863 + 11)
+    pkg = xrng.choice(FORMS_PACKAGES)
     for n, (params, results) in methods + base:
+        body = " { panic(\"x\") }" if results else " {}"
+        r = xrng.random()
+        if r < 0.15:
+            files.setdefault(xrng.choice(["a.go", "b.go"]), []).append(
+                "func %s %s(%s)%s%s" % (xrng.choice(["(srv *Server)", "(srv Server)", "(Server)", "(srv (*Server))"]),
+                                        n, forms_impl_params(xrng, params), forms_fields(results, 1, True), body))
+        elif r < 0.3:
+            files.setdefault(xrng.choice(["a.go", "b.go"]), []).append(
+                "func %s(%s)%s%s" % (lowered(n), forms_impl_params(xrng, params), forms_fields(results, 1, True), body))
         if rng.random() < 0.5:
             continue
-        body = " { panic(\"x\") }" if results else " {}"
         files.setdefault(rng.choice(["a.go", "b.go"]), []).append(
             "func (srv *Server) %s(%s)%s%s" % (lowered(n), forms_impl_params(rng, params),
                                     forms_fields(results, 1, True), body))
+    if "\terror" in elems and xrng.random() < 0.3:
+        files["server.go"].append("\nfunc (srv *Server) Error() string { return \"\" }")
     extra_imports = "".join('\t"%s"\n' % p for p, n, u in PACKAGES_IMPORTS) if packages else ""
     extra_uses = "".join("var _ %s\n" % u for p, n, u in PACKAGES_IMPORTS) if packages else ""
     for f, ls in files.items():
         open(os.path.join(impl, f), "w").write(
-            'package lspimpl\n\nimport (\n\t"context"\n\t"encoding/json"\n%s\n\t"%s/api"\n)\n\n'
+            'package ' + pkg + '\n\nimport (\n\t"context"\n\t"encoding/json"\n%s\n\t"%s/api"\n)\n\n'
             "var _ context.Context\nvar _ json.RawMessage\nvar _ protocol.S\n%s\n" % (extra_imports, FORMS_MODULE, extra_uses)
             + "\n\n".join(ls) + "\n")
     return ["-d", "api/server.go", "-u", "impl", "-o", "impl/stubs.go"]
+
+
+# The implementing package's names in --forms projects (never main, which
+# would need a function main).
+FORMS_PACKAGES = ["lspimpl", "lspimpl", "kvimpl", "server", "impl", "handlers", "ünïimpl"]
 
 
 def go_check(root):

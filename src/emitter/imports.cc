@@ -68,27 +68,29 @@ std::string implementingPath() {
 
 }  // namespace
 
-std::string importDecl() {
-  std::vector<Import> specs;
+std::string importDecl(const std::vector<Function*>& stubs) {
+  std::set<std::string> used;
   bool ownPath = false;
+  for (const Function* f : stubs) {
+    used.insert(f->qualifiers.begin(), f->qualifiers.end());
+    ownPath = ownPath || f->ownPackage;
+  }
+  std::vector<Import> specs;
   std::map<std::string, std::string, std::less<>> names;  // path to its name here
   std::set<std::string, std::less<>> taken;
-  for (const std::string& q : usedQualifiers) {
+  for (const std::string& q : used) {
     const Import* imp = importNamed(q);
     if (imp == nullptr) FATAL(gosyntax::quote(def) + " imports no package " + q);
     specs.push_back(*imp);
     names.emplace(imp->path, q);
     taken.insert(q);
   }
-  if (ownPackageUsed) {
-    ownPath = true;
-    taken.insert(qualifier);
-  }
+  if (ownPath) taken.insert(qualifier);
 
   // Other packages' paths, with the qualifier of their first mention.
   std::set<std::string, std::less<>> mentioned;
   std::map<std::string, std::string, std::less<>> first;
-  for (Function* f : types) {
+  for (Function* f : stubs) {
     for (std::string* text : texts(f)) {
       mentions(*text, [&](std::string_view path, std::string_view q, size_t, size_t) {
         mentioned.emplace(path);
@@ -127,7 +129,7 @@ std::string importDecl() {
     specs.push_back({name, std::string(path)});
   }
   if (!mentioned.empty()) {
-    for (Function* f : types)
+    for (Function* f : stubs)
       for (std::string* text : texts(f)) replaceMentions(text, names);
   }
   // Standard-library packages first; the declaring package, whatever its

@@ -3,11 +3,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-/// Settles how the generated file names every package its stubs name, and
-/// writes those names into the records' texts in place of the mentions of
-/// other packages' files. Then returns the import declaration for exactly
-/// those packages; empty when there are none, else ending with an empty
+#include "registry.h"
+
+/// Settles how the generated file names every package its stubs (the
+/// records in stubs, in their order) name, and writes those names into
+/// their texts in place of the mentions of other packages' files. Then
+/// returns the import declaration for exactly those packages; empty when there are none, else ending with an empty
 /// line. Standard-library paths (no dot in the first element) first, then
 /// the others, each group sorted by path, a blank line between; a name is
 /// written where it differs from the one the path suggests.
@@ -22,4 +25,4 @@
 /// the first path in byte order that other packages' files name and the
 /// implementing package may not import (an internal package of another
 /// tree).
-std::string importDecl();
+std::string importDecl(const std::vector<Function*>& stubs);

@@ -9,9 +9,11 @@
 namespace {
 
 /// An implementation with fewer parameter fields than the method (but at
-/// least one) has no name for some positions; rather than guess, stop.
+/// least one) has no name for some positions; rather than guess, stop. A
+/// method written by hand gets no stub, so its implementation is not checked.
 void check_names() {
   for (const Function* f : types) {
+    if (!f->Written.empty()) continue;
     if (f->paramnames.empty() || f->paramnames.size() >= f->paramtypes.size()) continue;
     std::string msg = f->Internal + " in " + f->Found + " declares " +
                       std::to_string(f->paramnames.size()) + " parameters, want " +
@@ -62,6 +64,7 @@ std::string unimplemented(const Function* f) {
 void assemble() {
   check_names();
   for (Function* f : types) {
+    if (!f->Written.empty()) continue;  // no stub: nothing to complete
     // An implementation that declares no parameters is called without
     // arguments: its positions stay unnamed.
     if (f->paramnames.empty()) {

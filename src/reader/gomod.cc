@@ -94,6 +94,10 @@ void findModule(std::string_view package) {
         // A vendored package is imported by its own path, which Go requires.
         if (rel.starts_with("vendor/")) {
           importPath = rel.substr(7);
+        } else if (module == "std") {
+          // Go's own source tree: the standard library's packages are
+          // imported by their directory alone.
+          importPath = rel;
         } else {
           importPath += '/';
           importPath += rel;

@@ -169,12 +169,12 @@ const Node* unparen(const Node* t) {
 /// of another package with a mention of it, predeclared names as they are.
 class Qualifier : public NameWriter {
  public:
-  Qualifier(std::string_view method, const Scope& scope) : method_(method), scope_(scope) {}
+  Qualifier(Function* f, const Scope& scope) : f_(f), scope_(scope) {}
 
   void ident(std::string& out, std::string_view name) override {
     if (is_exported(name)) {
       if (scope_.pkg == nullptr) {
-        ownPackageUsed = true;
+        f_->ownPackage = true;
         out += ::qualifier;
       } else {
         out += mention(scope_.pkg->path, scope_.file->Name->Name);
@@ -182,14 +182,14 @@ class Qualifier : public NameWriter {
       out += '.';
     } else if (!predeclared(name)) {
       // Another package can neither name it nor implement a method that uses it.
-      FATAL(std::string(method_) + " uses " + std::string(name) + ", which is not exported");
+      FATAL(f_->Name + " uses " + std::string(name) + ", which is not exported");
     }
     out += name;
   }
   void qualifier(std::string& out, std::string_view q) override {
     // The declaring file's own qualifiers are settled with its imports.
     if (scope_.file == declaring) {
-      usedQualifiers.emplace(q);
+      f_->qualifiers.emplace(q);
       out += q;
       return;
     }
@@ -200,12 +200,14 @@ class Qualifier : public NameWriter {
   [[noreturn]] void unsupported(const Node* e) override { ::unsupported(e); }
 
  private:
-  std::string_view method_;
+  Function* f_;
   const Scope& scope_;
 };
 
-std::string render(const Node* type, std::string_view method, const Scope& s) {
-  Qualifier names(method, s);
+/// The text of a type of f's method met in s. The declaring file's
+/// qualifiers, and whether the declaring package is named, go to f.
+std::string render(const Node* type, Function* f, const Scope& s) {
+  Qualifier names(f, s);
   return type_string(type, names);
 }
 
@@ -424,10 +426,10 @@ bool returnsError(const std::vector<std::string>& results) {
 
 /// One entry per name of each field (one for an unnamed field), rendered
 /// in s.
-void entries(std::string_view method, const FieldList* list, const Scope& s, std::vector<std::string>* texts) {
+void entries(Function* fn, const FieldList* list, const Scope& s, std::vector<std::string>* texts) {
   for (int32_t i = 0; list != nullptr && i < list->List_.len; ++i) {
     const Field* f = list->List_[i];
-    std::string text = render(f->Type, method, s);
+    std::string text = render(f->Type, fn, s);
     for (int32_t k = 0; k < std::max<int32_t>(1, f->Names.len); ++k) texts->push_back(text);
   }
 }
@@ -457,8 +459,8 @@ void record(const std::vector<Method>& methods) {
     f->Name = m.name;
     f->Internal = lowered(f->Name);
     if (m.sig != nullptr) {
-      entries(m.name, m.sig->Params, m.scope, &f->paramtypes);
-      entries(m.name, m.sig->Results, m.scope, &f->Results);
+      entries(f, m.sig->Params, m.scope, &f->paramtypes);
+      entries(f, m.sig->Results, m.scope, &f->Results);
       zeros(f, m.sig, m.scope);
     } else {
       f->Results = {"string"};
@@ -509,8 +511,6 @@ void walkTypes(File* file) {
     if (!unquote(s->Path->Value, &imp.path)) imp.path = s->Path->Value;
     declaredImports.push_back(std::move(imp));
   }
-  usedQualifiers.clear();
-  ownPackageUsed = false;
   if (file->func_lits) {
     walk_with(file, inter);
     return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gosyntax/ast.h"
+#include "registry.h"
 
 /// The walk's visitor: at a TypeSpec named typ, makes one record
 /// per method of its interface, sets typeMet and declines the children;
@@ -32,7 +33,8 @@ void sortTypes();
 /// Sets importPath and qualifier from the go.mod nearest to the declaring
 /// file, searched from its directory upwards (the path made absolute and
 /// cleaned, links not resolved; only a regular file counts): the module path
-/// joined with the declaring directory's path inside the module, and the
+/// joined with the declaring directory's path inside the module (in the
+/// module std, Go's own source tree, that path alone), and the
 /// declaring file's package name. Without any go.mod: the built-in module
 /// path's internal/lsp/protocol and "protocol". Stops the run on a go.mod
 /// that cannot be read or has no module directive.

@@ -138,11 +138,27 @@ TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
                                       "protocol.G[int]{}", "protocol.Al{}", "protocol.Ar{}", "0", "nil",
                                       "0", "nil", "0", "0", "[2]int{}", "protocol.G[int]{}",
                                       "protocol.S{}", "time.Time{}", "0", "nil", "protocol.T{}"}));
-  EXPECT_TRUE(ownPackageUsed);
-  EXPECT_EQ(usedQualifiers, (std::set<std::string>{"time"}));
+  EXPECT_TRUE(types[0]->ownPackage);
+  EXPECT_EQ(types[0]->qualifiers, (std::set<std::string>{"time"}));
   // A stub that panics returns nothing: no zero values are needed.
   records("package p\ntype Server interface{ R() (int, string) }\n");
   EXPECT_EQ(types[0]->zeros, std::vector<std::string>{});
+}
+
+// Each record holds the qualifiers its own types use, at any depth.
+TEST(Inter, EachRecordHoldsWhatItsTypesUse) {
+  records("package p\n\ntype Server interface{\n"
+          "\tA(ctx context.Context) error\n"
+          "\tB() map[json.Key][]*T\n"
+          "\tC(int, ...string)\n"
+          "\tD(func(x io.Reader) (q.X, Y))\n}\n");
+  ASSERT_EQ(types.size(), 4u);
+  const std::pair<std::set<std::string>, bool> want[] = {
+      {{"context"}, false}, {{"json"}, true}, {{}, false}, {{"io", "q"}, true}};
+  for (size_t i = 0; i < types.size(); ++i) {
+    EXPECT_EQ(types[i]->qualifiers, want[i].first) << types[i]->Name;
+    EXPECT_EQ(types[i]->ownPackage, want[i].second) << types[i]->Name;
+  }
 }
 
 // Embedded interfaces of the declaring file contribute their methods in

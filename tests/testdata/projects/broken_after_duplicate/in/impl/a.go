@@ -1,4 +1,4 @@
 package lspimpl
 
-func shutdown() {}
-func shutdown() {}
+func (s *Server) shutdown() {}
+func (s *Server) shutdown() {}

@@ -1,10 +1,10 @@
 package lspimpl
 
 // No parameters at all: treated like empty names.
-func exit() {}
+func (s *Server) exit() {}
 
-func lower(y int, _ string) *int { return nil }
+func (s *Server) lower(y int, _ string) *int { return nil }
 
-func nothing() {}
+func (s *Server) nothing() {}
 
 func (s *Server) any(b []byte, _ []interface{}) (interface{}, error) { return nil, nil }

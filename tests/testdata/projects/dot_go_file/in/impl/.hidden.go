@@ -1,3 +1,3 @@
 package lspimpl
 
-func initialize(c context.Context) error { return nil }
+func (s *Server) initialize(c context.Context) error { return nil }

@@ -1,4 +1,4 @@
 package lspimpl
 
-func initialize() error { return nil }
-func shutdown() error { return nil }
+func (s *Server) initialize() error { return nil }
+func (s *Server) shutdown() error { return nil }

@@ -1,3 +1,3 @@
 package lspimpl
 
-func initialize() error { return nil }
+func (s *Server) initialize() error { return nil }

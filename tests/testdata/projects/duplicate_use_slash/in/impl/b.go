@@ -1,3 +1,3 @@
 package lspimpl
 
-func shutdown() error { return nil }
+func (s *Server) shutdown() error { return nil }

@@ -23,7 +23,7 @@ func (s *Server) hover(ctx context.Context, params *protocol.HoverParams) (*prot
 	return nil, nil
 }
 
-// An implementation with type parameters counts as well.
+// A function, with type parameters or without, implements nothing.
 func shutdown[T any](ctx T) error { return nil }
 
 // So does a method of a generic type.

@@ -1,3 +1,3 @@
 package lspimpl
 
-func shutdown(ctx context.Context) error { return nil }
+func (s *Server) shutdown(ctx context.Context) error { return nil }

@@ -1,3 +1,3 @@
 package lspimpl_test
 
-func plain(x int) error { return nil }
+func (s *Server) plain(x int) error { return nil }

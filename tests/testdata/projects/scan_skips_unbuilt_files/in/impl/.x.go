@@ -1,3 +1,3 @@
 package lspimpl
 
-func initialize() {}
+func (s *Server) initialize() {}

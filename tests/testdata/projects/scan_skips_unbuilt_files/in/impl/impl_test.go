@@ -1,5 +1,5 @@
 package lspimpl
 
-func hover() {}
+func (s *Server) hover() {}
 
 func (

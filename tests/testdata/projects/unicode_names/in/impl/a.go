@@ -1,5 +1,5 @@
 package lspimpl
 
-func über() error { return nil }
-func ⱥb(y int) error { return nil }
-func ix() error { return nil }
+func (s *Server) über() error { return nil }
+func (s *Server) ⱥb(y int) error { return nil }
+func (s *Server) ix() error { return nil }

@@ -1,3 +1,3 @@
 package lspimpl
 
-func missing(ctx context.Context) error { return nil }
+func (s *Server) missing(ctx context.Context) error { return nil }

@@ -1,0 +1,5 @@
+package lspimpl
+
+type Server struct{}
+
+func (s *Server) lookup(h string) (Addr, error) { return Addr{}, nil }

@@ -1,0 +1,7 @@
+package netip
+
+type Server interface {
+	Lookup(host string) (Addr, error)
+}
+
+type Addr struct{}

@@ -1,0 +1,3 @@
+package lspimpl
+
+// left by an earlier run

@@ -1,0 +1,3 @@
+package kvimpl_test
+
+func (s *Server) exit() error { return nil }

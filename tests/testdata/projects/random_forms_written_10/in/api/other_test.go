@@ -1,0 +1,3 @@
+package protocol_test
+
+type S int

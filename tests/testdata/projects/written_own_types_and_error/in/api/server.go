@@ -1,0 +1,11 @@
+package protocol
+
+type Server interface {
+	Initialize(p *InitializeParams) (*InitializeResult, error)
+	error
+	Exit() error
+}
+
+type InitializeParams struct{}
+
+type InitializeResult struct{}
