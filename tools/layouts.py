@@ -32,7 +32,7 @@ def parse(text):
         for m in re.finditer(r"^-- (.+?) --\n(.*?)(?=^-- .+? --\n|\Z)", body, re.M | re.S):
             sections.append((m.group(1), m.group(2)))
         cases.append((name.strip(), sections))
-    return head + "\n", cases
+    return head, cases
 
 
 def write(head, cases):
