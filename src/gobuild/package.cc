@@ -36,16 +36,19 @@ void Package::list() {
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (skip_ino_ != 0 && st.st_dev == skip_dev_ && st.st_ino == skip_ino_) continue;
     Source& s = sources_.emplace_back();
-    if (!read_file(path, &s.text, &err, true) || !compiled_source(target_, name, s.text)) {
+    if (!read_file(path, &s.text, &err, true)) {
       sources_.pop_back();
       continue;
     }
+    s.name = name;
     s.path = std::move(path);
   }
 }
 
 void Package::parse(Source& s) {
   s.parsed = true;
+  // The build constraints are read only now: most files never get here.
+  if (!compiled_source(target_, s.name, s.text)) return;
   ErrorList errors;
   File* f = parse_file(fset_, s.path, s.text, SkipObjectResolution, arena_, errors);
   if (!errors.empty() || f == nullptr || f->Name == nullptr) return;

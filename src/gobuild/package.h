@@ -48,10 +48,11 @@ class Package {
 
  private:
   struct Source {
+    std::string name;  // in the directory
     std::string path;
     std::string text;
     bool parsed = false;
-    gosyntax::File* file = nullptr;  // null when it does not parse
+    gosyntax::File* file = nullptr;  // null when it does not parse or is not compiled
     std::unordered_map<std::string_view, const gosyntax::TypeSpec*> types;
   };
   void list();
