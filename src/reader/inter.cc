@@ -69,8 +69,10 @@ std::string declaringDir;  // absolute
 // The declaring file's top-level types, and the other files of its package.
 std::unordered_map<std::string_view, const TypeSpec*> ownTypes;
 std::unique_ptr<gobuild::Package> siblings;
-// The packages read, by directory; a package is read once per run.
+// The packages read, by directory; a package is read once per run. And
+// where each import path was found from each directory (null: nowhere).
 std::map<std::string, std::unique_ptr<OtherPackage>> packages;
+std::map<std::pair<std::string, std::string>, OtherPackage*> located;
 
 Scope declaringScope() { return {declaring, def, nullptr}; }
 
@@ -98,16 +100,19 @@ const std::string* importOf(const Scope& s, std::string_view q) {
 /// directory, where the tree's vendored packages are found). Null when it is
 /// not found.
 OtherPackage* loadPackage(const std::string& path, const Scope& s) {
-  std::string from = declaringDir;
   const std::string root = gobuild::goRoot();
+  std::string from = declaringDir;
   if (s.pkg != nullptr && !root.empty() && s.pkg->files.dir().starts_with(root + "/src/")) {
     from = s.pkg->files.dir();
   }
+  // Each path is looked up once from each directory.
+  auto [found, added] = located.try_emplace({path, from});
+  if (!added) return found->second;
   std::string dir = gobuild::findPackage(path, from);
   if (dir.empty()) return nullptr;
   std::unique_ptr<OtherPackage>& p = packages[dir];
   if (!p) p.reset(new OtherPackage{path, gobuild::Package(dir, target)});
-  return p.get();
+  return found->second = p.get();
 }
 
 /// The declaration of an unqualified type name of s's package: in the
