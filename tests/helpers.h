@@ -85,6 +85,21 @@ inline bool bindSocket(const fs::path& p) {
   return bound;
 }
 
+/// A project whose interface has the given number of methods, in
+/// dir/api/server.go, and no implementation in dir/impl: its stubs take
+/// about 100 bytes a method, its dump about 5 KB.
+inline void writeLargeProject(const fs::path& dir, int methods = 2000) {
+  fs::create_directories(dir / "api");
+  fs::create_directories(dir / "impl");
+  std::string api = "package protocol\n\ntype Server interface {\n";
+  for (int i = 0; i < methods; ++i) {
+    std::string n = std::to_string(1000 + i);
+    api += "\tMethod" + n + "(ctx int, p *LongParameterTypeName" + n + ") (*Result" + n + ", error)\n";
+  }
+  spit(dir / "api/server.go", api + "}\n");
+  spit(dir / "impl/server.go", "package lspimpl\n");
+}
+
 /// A fresh directory, removed with everything in it when the object dies.
 class TempDir {
  public:

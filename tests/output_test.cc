@@ -1,11 +1,13 @@
 // The generated file as the built binary leaves it, where a fixture project
-// cannot say it: the mode of a created file, and the example module that the
-// README shows.
+// cannot say it: the mode of a created file, a FIFO, and the example module
+// that the README shows.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "helpers.h"
 
@@ -26,6 +28,48 @@ TEST(Output, CreatedFileHonoursUmask) {
   struct stat st;
   ASSERT_EQ(stat((tmp.path() / "case" / "fresh.go").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// -o naming a FIFO: with a reader the text goes to it whole, though it is
+// more than a pipe holds; without one the run stops at once, where it would
+// otherwise lose the text or wait forever.
+TEST(Output, FifoGetsTheTextOnlyWithAReader) {
+  TempDir tmp;
+  const fs::path root = tmp.path() / "p";
+  writeLargeProject(root);
+  const std::vector<std::string> args = {"-d", "api/server.go", "-u", "impl", "-o", "out.go"};
+  RunResult file = runStubsmith(args, root);
+  ASSERT_EQ(file.status, 0) << file.err;
+  const std::string want = slurp(root / "out.go").value();
+  ASSERT_GT(want.size(), size_t{1} << 17);
+  fs::remove(root / "out.go");
+  ASSERT_EQ(mkfifo((root / "out.go").c_str(), 0644), 0);
+
+  RunResult alone = runStubsmith(args, root);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_EQ(stripPrefixes(alone.err), "open out.go: no such device or address\n");
+
+  // The reader: this process, reading until the run has ended and the FIFO is drained.
+  int rd = open((root / "out.go").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(rd, 0);
+  pid_t pid = startStubsmith(args, root, tmp.path() / "ast", -1);
+  std::string got;
+  int status = -1;
+  for (char buf[65536];;) {
+    ssize_t n = read(rd, buf, sizeof buf);
+    if (n > 0) {
+      got.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (status >= 0) break;  // ended before this read: all is read
+    int st;
+    if (waitpid(pid, &st, WNOHANG) == pid) status = exitStatus(st);
+    else usleep(1000);
+  }
+  close(rd);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(got == want);
 }
 
 // The demo command (the example's //go:generate line, run in its lspimpl

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 
@@ -136,6 +137,67 @@ TEST(Safety, DumpReplacesOwnRegularFile) {
   EXPECT_EQ(*got, "0\n" + want("previous_output_replaced", "ast"));
 }
 
+/// What stands under dir, one line per entry (describe), in name order.
+std::string describeTree(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    lines.push_back(e.path().lexically_relative(dir).string() + ": " + describe(e.path()));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// A dump path that names a Go source or module file (a slip of the hand),
+// or a file whose mode cannot be set (a file of /proc, where a write has
+// effects of its own), stops the run before anything is written: nothing
+// in the project changes, the output file included.
+TEST(Safety, DumpPathRefusedBeforeWriting) {
+  struct Case {
+    std::string ast;      // STUBSMITH_AST, relative to the project
+    std::string message;  // without the path
+  } cases[] = {
+      {"api/server.go", "open api/server.go: is a Go source or module file"},
+      {"impl/a.go", "open impl/a.go: is a Go source or module file"},
+      {"out.go", "open out.go: is a Go source or module file"},
+      {"go.mod", "open go.mod: is a Go source or module file"},
+      {"impl/go.work.sum", "open impl/go.work.sum: is a Go source or module file"},
+      {"missing/go.sum", "open missing/go.sum: is a Go source or module file"},
+      {"api/server.go/", "open api/server.go/: is a Go source or module file"},
+      {"/proc/self/comm", "chmod /proc/self/comm: operation not permitted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ast);
+    TempDir tmp;
+    const fs::path root = tmp.path() / "p";
+    copyProject("previous_output_replaced", root);
+    std::string before = describeTree(root);
+    RunResult r = runClosing(kArgs, root, {}, fs::path(c.ast));
+    EXPECT_EQ(outcome(r), "1\n" + c.message + "\n");
+    EXPECT_EQ(describeTree(root), before);
+  }
+}
+
+// As root, a file of /proc/sys opens for writing, and a write to
+// kernel/hostname would set the host name; its mode cannot be set, so the
+// run stops before that. In a private UTS namespace, so that the machine's
+// own name is safe whatever the run does.
+TEST(Safety, DumpPathOfProcSysIsNotWritten) {
+  auto got = inPrivateTmp([] {
+    if (unshare(CLONE_NEWUTS) != 0 || sethostname("before", 6) != 0) return std::string("no UTS namespace");
+    copyProject("previous_output_replaced", "/tmp/p");
+    RunResult r = runClosing(kArgs, "/tmp/p", {}, fs::path("/proc/sys/kernel/hostname"));
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return outcome(r) + name + "\n" + slurp("/tmp/p/out.go").value_or("<none>");
+  });
+  SKIP_WITHOUT_NAMESPACE(got);
+  if (*got == "no UTS namespace") GTEST_SKIP() << *got;
+  EXPECT_EQ(*got, "1\nchmod /proc/sys/kernel/hostname: operation not permitted\nbefore\n" +
+                      slurp(kProjects / "previous_output_replaced/in/out.go").value());
+}
+
 // With standard error (or all three standard descriptors) closed, the
 // diagnostic goes nowhere: not into the dump, not into the output file.
 TEST(Safety, ClosedStandardDescriptorsReceiveNothing) {
@@ -153,21 +215,9 @@ TEST(Safety, ClosedStandardDescriptorsReceiveNothing) {
   }
 }
 
-/// An interface whose stubs take about 200 KB.
-void writeLargeProject(const fs::path& dir) {
-  fs::create_directories(dir / "api");
-  fs::create_directories(dir / "impl");
-  std::string api = "package protocol\n\ntype Server interface {\n";
-  for (int i = 0; i < 2000; ++i) {
-    std::string n = std::to_string(1000 + i);
-    api += "\tMethod" + n + "(ctx int, p *LongParameterTypeName" + n + ") (*Result" + n + ", error)\n";
-  }
-  spit(dir / "api/server.go", api + "}\n");
-  spit(dir / "impl/server.go", "package lspimpl\n");
-}
-
 // A write that fails half-way (the file system fills up) puts the previous
-// content back; a file the run created keeps what was written.
+// content back; a file the run created is removed, so that no cut file is
+// left.
 TEST(Safety, FailedWriteOnFullFileSystemRestoresPreviousContent) {
   const std::string previous(20000, 'p');
   auto got = inPrivateTmp([&previous] {
@@ -180,12 +230,12 @@ TEST(Safety, FailedWriteOnFullFileSystemRestoresPreviousContent) {
     text += slurp("/tmp/small/out.go") == previous ? "previous content back\n" : "previous content lost\n";
     args.back() = "/tmp/small/new.go";
     text += outcome(runClosing(args, "/tmp/p"));
-    return text + (fs::exists("/tmp/small/new.go") ? "new file kept\n" : "no new file\n");
+    return text + (fs::exists("/tmp/small/new.go") ? "new file left\n" : "no new file\n");
   });
   SKIP_WITHOUT_NAMESPACE(got);
   EXPECT_EQ(*got,
             "1\nwrite /tmp/small/out.go: no space left on device\nprevious content back\n"
-            "1\nwrite /tmp/small/new.go: no space left on device\nnew file kept\n");
+            "1\nwrite /tmp/small/new.go: no space left on device\nno new file\n");
 }
 
 // Only a regular file is matched against the target: any other entry of the
@@ -260,6 +310,64 @@ TEST(Safety, ConcurrentRunsLeaveOneWholeDump) {
     std::string left = slurp(ast).value();
     EXPECT_NE(std::find(dumps.begin(), dumps.end(), left), dumps.end()) << left.size() << " bytes, no whole dump";
   }
+}
+
+/// Starts a run that writes its dump to ast and sends it sig once ast holds
+/// the first at bytes of whole (the complete dump), as they are there.
+/// Returns the run's exit status (128 + the signal when it took it).
+int killAtByte(const fs::path& root, const fs::path& ast, const std::string& whole, size_t at, int sig) {
+  pid_t pid = startStubsmith(kArgs, root, ast, -1);
+  int fd = -1;
+  char got[64];
+  const size_t n = sizeof got;
+  for (;;) {
+    int st;
+    if (waitpid(pid, &st, WNOHANG) == pid) {
+      if (fd >= 0) close(fd);
+      return exitStatus(st);  // ended before the byte was reached
+    }
+    if (fd < 0) fd = open(ast.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && pread(fd, got, n, static_cast<off_t>(at - n)) == static_cast<ssize_t>(n) &&
+        whole.compare(at - n, n, got, n) == 0) {
+      break;
+    }
+  }
+  kill(pid, sig);
+  close(fd);
+  return exitStatus(waitStubsmith(pid));
+}
+
+// A run killed while it writes its dump leaves a prefix of that dump, never
+// its start on the end of a larger, earlier dump: the file is emptied once
+// the lock is held and the checks have passed, and only then written.
+TEST(Safety, KilledRunLeavesPrefixOfItsDump) {
+  auto got = inPrivateTmp([] {
+    writeLargeProject("/tmp/p", 8000);  // a dump of about 40 MB
+    RunResult r = runStubsmith(kArgs, "/tmp/p", "stubsmith", {}, fs::path("/tmp/whole"));
+    const std::string whole = slurp("/tmp/whole").value_or("");
+    if (r.status != 0 || whole.size() < (16u << 20)) return "the whole run failed: " + r.err;
+    std::string text;
+    for (auto [sig, at] : {std::pair{SIGKILL, size_t{1} << 20}, {SIGTERM, size_t{3} << 20}, {SIGINT, size_t{5} << 20}}) {
+      // A run quicker than the poll ends whole: then again, a few times.
+      int status = 0;
+      for (int attempt = 0; attempt < 5 && status != 128 + sig; ++attempt) {
+        spit("/tmp/ast", std::string(whole.size() * 3 / 2, 'x'));  // an earlier, larger dump
+        status = killAtByte("/tmp/p", "/tmp/ast", whole, at, sig);
+      }
+      const std::string left = slurp("/tmp/ast").value_or("");
+      text += std::string(strsignal(sig)) + ": status " + std::to_string(status) + ", " +
+              (left.size() >= at && left.size() < whole.size() && whole.compare(0, left.size(), left) == 0
+                   ? "a cut prefix of the dump"
+                   : "not a cut prefix: " + std::to_string(left.size()) + " bytes, " +
+                         std::to_string(std::count(left.begin(), left.end(), 'x')) + " of the earlier dump's") +
+              "\n";
+    }
+    return text;
+  });
+  SKIP_WITHOUT_NAMESPACE(got);
+  EXPECT_EQ(*got, "Killed: status 137, a cut prefix of the dump\n"
+                  "Terminated: status 143, a cut prefix of the dump\n"
+                  "Interrupt: status 130, a cut prefix of the dump\n");
 }
 
 // A dump that cannot be written whole (a full file system, a file size

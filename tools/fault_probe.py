@@ -10,7 +10,10 @@ build-asan/src/stubsmith) on
     directives, a 10,000-file directory, special files, unreadable entries
     (run as the user nobody), things planted at /tmp/ast or at a dump path
     of STUBSMITH_AST, a dump that does not fit (a 64 KiB file system,
-    ulimit -f), control bytes in names, directives and module paths,
+    ulimit -f), dump paths that name Go files or files of /proc, -o a FIFO
+    without a reader or a name ending in "/", a new output on a full file
+    system, //go:build lines of 100,000 operands or parentheses, control
+    bytes in names, directives and module paths,
     malformed module paths, standard error a broken pipe, /dev/zero, closed
     standard descriptors, and files nested 10 to 100,000 deep where the
     large stacks cannot be had (ulimit -v 300000 with the release build
@@ -494,6 +497,31 @@ def hostile_cases(probe):
         probe.case("STUBSMITH_AST, %s" % what, project("plain"), std, prepare=own(what),
                    env_extra={"STUBSMITH_AST": "own/ast"}, dump_at="own/ast")
 
+    # A dump path that names a Go source or module file, or a file of /proc
+    # whose mode cannot be set: refused before anything is written.
+    for name in ("out.go", "go.mod", "go.work.sum", "missing/x.go", "x.go/", "/proc/self/comm"):
+        probe.case("STUBSMITH_AST %s" % name, project("plain"), std, env_extra={"STUBSMITH_AST": name},
+                   dump_at=name if not name.startswith("/") else "no-dump")
+
+    # -o a FIFO without a reader, a name ending in "/", a new file on a full
+    # file system.
+    def fifo_out(rundir):
+        os.remove(os.path.join(rundir, "out.go"))
+        os.mkfifo(os.path.join(rundir, "out.go"))
+    probe.case("-o a FIFO without a reader", project("plain"), std, prepare=fifo_out)
+    probe.case("-o a file with a trailing slash", project("plain"), ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "out.go/"])
+    probe.case("-o a missing file with a trailing slash", project("plain"),
+               ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "new.go/"])
+
+    # Build constraints of 100,000 operands, or 100,000 parentheses deep: the
+    # files they leave out hold a duplicate.
+    n = 100000
+    for kind, expr in (("operands", b" || ".join(b"t%d" % i for i in range(n)) + b" || ignore"),
+                       ("nesting", b"(" * n + b"ignore" + b")" * n),
+                       ("negations", b"!(" * n + b"ignore" + b")" * n)):
+        probe.case("//go:build of 100,000 %s" % kind, project("build %s" % kind, files={
+            "impl/x.go": b"//go:build " + expr + b"\n\npackage lspimpl\n\nfunc (s *Server) exit(x int) {}\n"}), std)
+
     # Deep nesting where the large stacks cannot be had: the address space
     # limited (not for the sanitizer build, which cannot run so), or a
     # process limit that refuses threads (as nobody: root is exempt). Ours
@@ -548,6 +576,8 @@ def hostile_cases(probe):
     probe.case("dump on a 64 KiB file system", large, std,
                pre="mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&",
                env_extra={"STUBSMITH_AST": "/tmp/small/ast"})
+    probe.case("new output on a 64 KiB file system", large, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o",
+               "/tmp/small/new.go"], pre="mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&")
 
     # Unreadable entries, run as nobody.
     d = project("unreadable", files={"impl/secret.go": b"package lspimpl\n"})

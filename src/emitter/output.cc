@@ -1,6 +1,7 @@
 #include "emitter/output.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,53 +128,103 @@ bool read_all(int fd, std::string* text) {
 
 /// Whether the output file is a regular file that already holds text. It is
 /// only read: a read-only file, or one in a read-only directory, passes.
+/// Nothing but a regular file is opened (a FIFO opened to be read would
+/// count as its reader).
 bool up_to_date(std::string_view text) {
-  // O_NONBLOCK: a FIFO named by -o must not block the open.
+  struct stat st;
+  if (stat(out.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != text.size()) {
+    return false;
+  }
+  // O_NONBLOCK: should a FIFO have taken the file's place, the open must not block.
   int fd = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st;
   std::string content;
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == text.size() &&
-              read_all(fd, &content) && content == text;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, &content) && content == text;
   close(fd);
   return same;
+}
+
+[[noreturn]] void fail_open(int e) { FATAL("open " + out + ": " + gosyntax::errno_text(e)); }
+
+/// Opens the FIFO that -o names for writing. Without a reader the text
+/// would go nowhere (or the run would wait forever): the open does not
+/// wait and fails with "no such device or address". The writes then wait
+/// for the reader to take the text.
+int open_fifo() {
+  int fd = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fail_open(errno);
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail_open(errno);
+  return fd;
+}
+
+/// Opens any other output for reading and writing, creating a missing
+/// file (through a dangling link, where it leads); *created tells which.
+int open_file(bool* created) {
+  // O_EXCL: the run knows a file as its own only if it made it. With O_CREAT
+  // a name that ends in "/" is refused as a directory, existing or not.
+  *created = true;
+  int fd = open(out.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  *created = false;
+  fd = open(out.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  *created = true;
+  return open(out.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+/// Removes the file the run created at out (through a link, the file it
+/// leads to), unless another file has taken its place since.
+void remove_created(int fd) {
+  struct stat mine, there;
+  if (fstat(fd, &mine) != 0) return;
+  char* real = realpath(out.c_str(), nullptr);
+  std::string path = real != nullptr ? real : out;
+  free(real);
+  if (lstat(path.c_str(), &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino) {
+    unlink(path.c_str());
+  }
 }
 
 /// Replaces the content of the output file with text. An output that is
 /// already up to date is left alone, its modification time included (build
 /// tools would otherwise redo everything that depends on it). An existing
 /// regular file is read first, and when the write fails its previous content
-/// is put back. Devices are only written.
+/// is put back; a file the run created is removed, so that no cut file is
+/// left. Devices and FIFOs are only written.
 void write_output(std::string_view text) {
   if (up_to_date(text)) return;
-  bool existed = true;
-  int fd = open(out.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    existed = false;
-    fd = open(out.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) FATAL("open " + out + ": " + gosyntax::errno_text(errno));
   struct stat st;
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::string previous;
-  if (regular && existed && !read_all(fd, &previous)) {
-    FATAL("read " + out + ": " + gosyntax::errno_text(errno));
+  bool created = false;
+  int fd = stat(out.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) ? open_fifo() : open_file(&created);
+  if (fd < 0) fail_open(errno);
+  if (fstat(fd, &st) != 0) st.st_mode = 0;
+  bool regular = S_ISREG(st.st_mode);
+  if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
+    // A FIFO took the file's place after the check above.
+    close(fd);
+    fd = open_fifo();
   }
+  bool existed = regular && !created;
+  auto fail = [&](const std::string& msg) {
+    if (created) remove_created(fd);
+    FATAL(msg);
+  };
+  std::string previous;
+  if (existed && !read_all(fd, &previous)) fail("read " + out + ": " + gosyntax::errno_text(errno));
   // Text of the file's own length (the same stubs as last time, most often)
   // overwrites it in place: emptying the file first would free its blocks
   // only for the write to allocate them again.
-  bool in_place = regular && existed && previous.size() == text.size();
-  if (regular && !in_place && ftruncate(fd, 0) != 0) {
-    FATAL("truncate " + out + ": " + gosyntax::errno_text(errno));
-  }
+  bool in_place = existed && previous.size() == text.size();
+  if (regular && !in_place && ftruncate(fd, 0) != 0) fail("truncate " + out + ": " + gosyntax::errno_text(errno));
 
   if (gosyntax::write_full(fd, text)) return;
   std::string msg = "write " + out + ": " + write_error(errno);
-  if (regular && existed &&
+  if (existed &&
       (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !gosyntax::write_full(fd, previous))) {
     msg += "; the previous content could not be put back: " + write_error(errno);
   }
-  FATAL(msg);
+  fail(msg);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -262,13 +263,32 @@ TEST_F(Output, SeparatorsOnlyCallIsRejected) {
   EXPECT_EQ(slurp(out), "old contents\n");
 }
 
+// What cannot be opened for writing stops the run with the reason and
+// leaves nothing behind. A name that ends in "/" is refused as a directory
+// whatever stands there; a FIFO without a reader is refused at once.
 TEST_F(Output, OpenFailures) {
-  out = dir_ + "/missing/stubs.go";
-  EXPECT_EXIT(output(), testing::ExitedWithCode(1),
-              "^output.cc:[0-9]+: open " + dir_ + "/missing/stubs.go: no such file or directory\n$");
-  EXPECT_FALSE(fs::exists(dir_ + "/missing"));
-  out = dir_;
-  EXPECT_EXIT(output(), testing::ExitedWithCode(1), "^output.cc:[0-9]+: open " + dir_ + ": is a directory\n$");
+  std::ofstream(dir_ + "/stubs.go") << "old contents\n";
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string out, message;
+  } cases[] = {
+      {dir_ + "/missing/stubs.go", "no such file or directory"},
+      {dir_, "is a directory"},
+      {dir_ + "/", "is a directory"},
+      {dir_ + "/stubs.go/", "is a directory"},
+      {dir_ + "/new.go/", "is a directory"},
+      {dir_ + "/stubs.go/x.go", "not a directory"},
+      {dir_ + "/fifo", "no such device or address"},
+  };
+  for (const Case& c : cases) {
+    out = c.out;
+    EXPECT_EXIT(output(), testing::ExitedWithCode(1), "^output.cc:[0-9]+: open " + c.out + ": " + c.message + "\n$");
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"fifo", "stubs.go"}));
+  EXPECT_EQ(slurp(dir_ + "/stubs.go"), "old contents\n");
 }
 
 TEST_F(Output, FailedWriteIsReported) {
@@ -297,7 +317,8 @@ void outputWithFileSizeLimit(rlim_t limit) {
 }
 
 // When the write fails, an existing file gets its previous content back; one
-// the run created keeps what was written.
+// the run created is removed (through a dangling link, the file it made
+// where the link leads), so that no cut file is left.
 TEST_F(Output, FailedWriteRestoresPreviousContent) {
   const std::string previous(3000, 'p');
   std::ofstream(out) << previous;
@@ -311,7 +332,12 @@ TEST_F(Output, FailedWriteRestoresPreviousContent) {
 
   fs::remove(out);
   EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1), "file too large\n$");
-  EXPECT_EQ(fs::file_size(out), 4096u);
+  EXPECT_FALSE(fs::exists(out));
+
+  fs::create_symlink("target.go", out);
+  EXPECT_EXIT(outputWithFileSizeLimit(4096), testing::ExitedWithCode(1), "file too large\n$");
+  EXPECT_TRUE(fs::is_symlink(out));
+  EXPECT_FALSE(fs::exists(dir_ + "/target.go"));
 }
 
 TEST_F(Output, FailedRestoreIsReported) {

@@ -124,6 +124,8 @@ bool valid_tag(std::string_view word) {
 /// Evaluates a //go:build expression while parsing it:
 ///   Or = And { "||" And } .  And = Not { "&&" Not } .
 ///   Not = "!" Atom | Atom .  Atom = "(" Or ")" | tag .
+/// Operands are not limited in number, nor parentheses in depth: each level
+/// takes a few frames of the large stack the run has (run_with_large_stack).
 class ExprParser {
  public:
   ExprParser(const BuildContext& ctx, std::string_view s) : ctx_(ctx), s_(s) {}
@@ -136,9 +138,6 @@ class ExprParser {
   }
 
  private:
-  // Beyond this many operands an expression is refused as too complex.
-  static constexpr int kMaxSize = 1000;
-
   bool fail() {
     failed_ = true;
     tok_ = {};
@@ -195,7 +194,6 @@ class ExprParser {
   }
 
   bool negation() {
-    if (++size_ > kMaxSize) return fail();
     lex();
     if (tok_ == "!") {
       lex();
@@ -225,7 +223,6 @@ class ExprParser {
   std::string_view tok_;
   bool is_tag_ = false;
   bool failed_ = false;
-  int size_ = 0;
 };
 
 /// A "// +build" line's expression: fields are alternatives, commas join

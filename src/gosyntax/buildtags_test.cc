@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "gosyntax/stack.h"
 #include "helpers.h"
 
 namespace gosyntax {
@@ -161,15 +162,36 @@ TEST(BuildContext, Headers) {
                        "//go:build extra\n\n" + pkg));
 }
 
-TEST(BuildContext, ExpressionSizeIsBounded) {
-  std::string terms;
-  for (int i = 0; i < 999; ++i) terms += "a" + std::to_string(i) + " || ";
-  std::string pkg = "\n\npackage p\n";
-  EXPECT_FALSE(compiled_source(linux_amd64(), "x.go", "//go:build " + terms + "ignore" + pkg));
-  // One operand more is too complex: the line is malformed.
-  EXPECT_TRUE(compiled_source(linux_amd64(), "x.go", "//go:build " + terms + "a || ignore" + pkg));
-  // Deep nesting ends at the same bound, without deep recursion.
-  EXPECT_TRUE(compiled_source(linux_amd64(), "x.go", "//go:build " + std::string(100000, '(') + pkg));
+// Neither the number of operands nor the depth of parentheses is limited:
+// 100,000 of either are judged like 2. Deep nesting needs the large stack.
+TEST(BuildContext, ExpressionSizeIsUnbounded) {
+  const std::string pkg = "\n\npackage p\n";
+  const int n = 100000;
+  std::string held, ignored;
+  for (int i = 0; i < n; ++i) held += "a" + std::to_string(i) + " || ";
+  ignored = held + "ignore";
+  held += "!ignore";
+  std::string deep = std::string(n, '(') + "ignore" + std::string(n, ')');
+  std::string deep_negated = "!" + std::string(n, '(') + "ignore" + std::string(n, ')');
+  std::string alternating;
+  for (int i = 0; i < n; ++i) alternating += "!(";
+  // !( repeated n times around ignore: an even n of negations leaves it false.
+  alternating += "ignore" + std::string(n, ')');
+  std::string unbalanced = std::string(n, '(') + "ignore" + std::string(n - 1, ')');
+  struct Case {
+    const char* name;
+    const std::string& expr;
+    bool want;  // a malformed line admits the file
+  } cases[] = {
+      {"operands, false", ignored, false},  {"operands, true", held, true},
+      {"nested, false", deep, false},       {"nested, negated", deep_negated, true},
+      {"negations nested", alternating, false}, {"unbalanced", unbalanced, true},
+  };
+  for (const Case& c : cases) {
+    bool got = false;
+    run_with_large_stack([&] { got = compiled_source(linux_amd64(), "x.go", "//go:build " + c.expr + pkg); });
+    EXPECT_EQ(got, c.want) << c.name;
+  }
 }
 
 TEST(BuildContext, NulBytesInWhatIsReadAdmitTheFile) {

@@ -29,11 +29,21 @@ std::string dumpRefusal(const struct stat& st) {
   return "";
 }
 
+bool goFileName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return base.ends_with(".go") || base == "go.mod" || base == "go.sum" || base == "go.work" ||
+         base == "go.work.sum";
+}
+
 int openDumpFile(const std::string& path, std::string* err) {
   auto fail = [&](const std::string& why) {
     *err = "open " + path + ": " + why;
     return -1;
   };
+  // A slip of the hand must not replace the user's own source with a dump.
+  if (goFileName(path)) return fail("is a Go source or module file");
   // O_NONBLOCK: opening a FIFO or a device must not wait.
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   int fd;
@@ -49,39 +59,32 @@ int openDumpFile(const std::string& path, std::string* err) {
     if (fd >= 0) break;
     if (!(exists && errno == ENOENT) && !(!exists && errno == EEXIST)) return fail(errno_text(errno));
   }
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&](const char* op, const std::string& why) {
     close(fd);
-    return fail(why);
+    *err = op + (" " + path) + ": " + why;
+    return -1;
   };
   struct stat st;
-  if (fstat(fd, &st) != 0) return refuse(errno_text(errno));
-  if (std::string why = dumpRefusal(st); !why.empty()) return refuse(why);
+  if (fstat(fd, &st) != 0) return refuse("stat", errno_text(errno));
+  if (std::string why = dumpRefusal(st); !why.empty()) return refuse("open", why);
   int r;
   while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
   }
-  if (r != 0) return refuse(errno_text(errno));
+  if (r != 0) return refuse("lock", errno_text(errno));
   // The dump holds the whole syntax tree of a file that may be private. A
-  // file system that keeps no modes is no reason to stop.
-  if ((st.st_mode & 07777) != 0600) fchmod(fd, 0600);
+  // file whose mode cannot be set (a file of /proc, where a write has
+  // effects of its own) receives nothing.
+  if (fchmod(fd, 0600) != 0) return refuse("chmod", errno_text(errno));
+  // Emptied before the first byte is written: a run killed while writing
+  // leaves a visible prefix of its dump, never its start on an earlier
+  // dump's end.
+  if (ftruncate(fd, 0) != 0) return refuse("truncate", errno_text(errno));
   return fd;
 }
 
 int writeDumpFile(int fd, const FileSet& fset, const Node* root) {
-  // The file is not emptied first: the dump overwrites the previous one in
-  // place and then cuts the file to its own length, which spares the kernel
-  // freeing the old pages only to allocate new ones.
   int e = dump_tree(fd, fset, root);
-  off_t end = e == 0 ? lseek(fd, 0, SEEK_CUR) : 0;
-  if (e == 0 && end < 0) e = errno;
-  if (e != 0) end = 0;
-  // A file that already ends there (the same dump as last time, most often)
-  // is left as it is: cutting a file at its own length is no change, but
-  // some file systems (ext4) still walk the file's blocks for it.
-  struct stat st;
-  if ((fstat(fd, &st) != 0 || st.st_size != end) && ftruncate(fd, end) != 0 && e == 0) {
-    e = errno;
-    ftruncate(fd, 0);
-  }
+  if (e != 0) ftruncate(fd, 0);
   flock(fd, LOCK_UN);
   return e;
 }

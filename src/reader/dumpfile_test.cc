@@ -93,6 +93,48 @@ TEST(OpenDumpFile, RefusesAllButOwnRegularFileOfOneLink) {
   }
 }
 
+// A Go source or module file is refused by its name alone, before anything
+// is opened: whatever stands there (nothing, a file, a link, a directory)
+// is left as it was, and a missing directory on the way is not reported.
+TEST(OpenDumpFile, GoSourceAndModuleFilesAreRefusedByName) {
+  helpers::TempDir tmp;
+  const path dir = tmp.path();
+  spit(dir / "server.go", "package api\n");
+  spit(dir / "go.mod", "module m\n");
+  helpers::fs::create_symlink("nowhere", dir / "link.go");
+  helpers::fs::create_directory(dir / "sub.go");
+  for (const char* name : {"server.go", "go.mod", "link.go", "sub.go", "new.go", ".go", "go.sum", "go.work",
+                           "go.work.sum", "server.go/", "server.go//", "missing/x.go", "missing/go.mod/"}) {
+    SCOPED_TRACE(name);
+    const std::string p = (dir / name).string();
+    std::string err;
+    EXPECT_EQ(openDumpFile(p, &err), -1);
+    EXPECT_EQ(err, "open " + p + ": is a Go source or module file");
+  }
+  EXPECT_EQ(describe(dir / "server.go"), "1 link(s), mode 0644: package api\n");
+  EXPECT_EQ(describe(dir / "go.mod"), "1 link(s), mode 0644: module m\n");
+  EXPECT_EQ(describe(dir / "link.go"), "link to nowhere");
+  EXPECT_EQ(describe(dir / "new.go"), "nothing");
+  // Only the base name counts, and only these names.
+  for (const char* name : {"x.GO", "x.go.bak", "go.mod.old", "x.go/.", "x.go/ast", "gomod", "x_go"}) {
+    EXPECT_FALSE(goFileName(name)) << name;
+  }
+  EXPECT_TRUE(goFileName("/a.go"));
+  EXPECT_FALSE(goFileName("/"));
+}
+
+// Every step before the first byte is written can stop the run, with the
+// step named: here a file of the process's own that refuses a change of
+// mode, whose content a write would change.
+TEST(OpenDumpFile, FileThatRefusesItsModeIsNotWritten) {
+  std::string comm = slurp("/proc/self/comm").value_or("");
+  if (comm.empty()) GTEST_SKIP() << "no /proc here";
+  std::string err;
+  EXPECT_EQ(openDumpFile("/proc/self/comm", &err), -1);
+  EXPECT_EQ(err, "chmod /proc/self/comm: operation not permitted");
+  EXPECT_EQ(slurp("/proc/self/comm"), comm);
+}
+
 TEST(OpenDumpFile, AnotherUsersFileIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
   helpers::TempDir tmp;
@@ -114,8 +156,7 @@ TEST(OpenDumpFile, MissingDirectoryIsReported) {
 }
 
 // A new file and an existing one of its owner are both readable by the
-// owner alone, whatever the file-creation mask; an existing one keeps its
-// content until the dump is written.
+// owner alone, whatever the file-creation mask, and empty once opened.
 TEST(OpenDumpFile, ModeIsOwnerOnly) {
   for (bool existing : {false, true}) {
     SCOPED_TRACE(existing ? "existing" : "new");
@@ -127,7 +168,7 @@ TEST(OpenDumpFile, ModeIsOwnerOnly) {
     int fd = openDumpFile(ast, &err);
     umask(mask);
     ASSERT_GE(fd, 0) << err;
-    EXPECT_EQ(describe(ast), existing ? "1 link(s), mode 0600: earlier\n" : "1 link(s), mode 0600: ");
+    EXPECT_EQ(describe(ast), "1 link(s), mode 0600: ");
     close(fd);
   }
 }

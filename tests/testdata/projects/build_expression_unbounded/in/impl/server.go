@@ -1,0 +1,5 @@
+package lspimpl
+
+type Server struct{}
+
+func notImplemented(name string) error { return nil }

@@ -1,0 +1,3 @@
+package lspimpl
+
+func (s *Server) exit(ctx context.Context) error { return nil }

@@ -1,0 +1,3 @@
+package lspimpl
+
+// the stubs of the previous run, kept while a run fails
