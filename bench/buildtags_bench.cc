@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 #include "gosyntax/stack.h"
 
 namespace {
 
-using namespace gosyntax;
+using namespace gobuild;
+using gosyntax::run_with_large_stack;
 
 constexpr int kOperands = 100000;
 

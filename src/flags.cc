@@ -11,7 +11,7 @@
 
 std::string typ, def, use, out;
 // The machine's own platform until init reads the environment.
-gosyntax::BuildContext target = gosyntax::build_context(nullptr, nullptr, nullptr, nullptr);
+gobuild::BuildContext target = gobuild::build_context(nullptr, nullptr, nullptr, nullptr);
 
 namespace {
 
@@ -44,7 +44,7 @@ void init() {
   declare("d", &def, "", "the file the type is defined in");
   declare("u", &use, "", "look for uses in this package");
   declare("o", &out, "", "where to write the generated file");
-  target = gosyntax::build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
+  target = gobuild::build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
 }
 
 FlagsRead readFlags(int argc, const char* const* argv, std::string* msg) {

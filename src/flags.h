@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 
 /// The settings, set from -t, -d, -u and -o and only read afterwards.
 extern std::string typ;  ///< name of the interface type (default "Server")
@@ -15,7 +15,7 @@ extern std::string out;  ///< path of the generated file
 /// The platform the implementing package is compiled for, from the
 /// environment as the go command reads it ($GOOS, $GOARCH, $CGO_ENABLED and
 /// the -tags of $GOFLAGS): it decides which of its files are read.
-extern gosyntax::BuildContext target;
+extern gobuild::BuildContext target;
 
 /// Start-up: declares the settings with their defaults and reads the
 /// target from the environment. Runs once, before the command line is read.

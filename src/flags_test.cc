@@ -104,7 +104,7 @@ TEST(Init, ReadsTheTargetFromTheEnvironment) {
   EXPECT_EQ(target.tags, (std::vector<std::string>{"a", "b"}));
   for (const char* name : {"GOOS", "GOARCH", "CGO_ENABLED", "GOFLAGS"}) unsetenv(name);
   init();
-  EXPECT_EQ(target.goos, gosyntax::build_context(nullptr, nullptr, nullptr, nullptr).goos);
+  EXPECT_EQ(target.goos, gobuild::build_context(nullptr, nullptr, nullptr, nullptr).goos);
   EXPECT_TRUE(target.cgo);
   EXPECT_TRUE(target.tags.empty());
 }

@@ -13,7 +13,7 @@
 
 #include "gobuild/modfile.h"
 #include "gobuild/pkgdir.h"
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 #include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
 
@@ -135,8 +135,8 @@ std::string modFlag() {
   return value;
 }
 
-gosyntax::BuildContext buildContext() {
-  return gosyntax::build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
+BuildContext buildContext() {
+  return build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
 }
 
 /// The directory of the nearest go.mod from dir upward; empty without one.
@@ -346,7 +346,7 @@ struct Candidate {
   ModuleVersion module;  // empty path for a directory not in the cache
 };
 
-std::string inModules(std::string_view path, const ModuleSet& set, const gosyntax::BuildContext& ctx) {
+std::string inModules(std::string_view path, const ModuleSet& set, const BuildContext& ctx) {
   std::vector<Candidate> found;
   for (const MainModule& m : set.mains) {
     if (m.path == "std" || !underPath(path, m.path)) continue;
@@ -437,7 +437,7 @@ std::string findPackage(std::string_view path, const std::string& dir) {
   if (!validImportPath(path)) return "";
   const std::string mode = env("GO111MODULE");
   if (mode != "" && mode != "on" && mode != "off" && mode != "auto") return "";
-  const gosyntax::BuildContext ctx = buildContext();
+  const BuildContext ctx = buildContext();
   const std::string root = goRoot();
   std::string gomod = mode == "off" ? "" : moduleRoot(dir);
   if (mode == "off" || (mode == "auto" && gomod.empty())) {

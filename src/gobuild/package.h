@@ -12,7 +12,7 @@
 
 #include "gosyntax/arena.h"
 #include "gosyntax/ast.h"
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 #include "gosyntax/position.h"
 
 namespace gobuild {
@@ -35,7 +35,7 @@ class Package {
   /// dir is joined with each name as written ("." and "/" alone included).
   /// A file whose device and inode are skip's is never read; only_package,
   /// when not empty, passes over files of another package clause.
-  Package(std::string dir, const gosyntax::BuildContext& target, std::string only_package = "",
+  Package(std::string dir, const BuildContext& target, std::string only_package = "",
           dev_t skip_dev = 0, ino_t skip_ino = 0);
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
@@ -59,7 +59,7 @@ class Package {
   void parse(Source& s);
 
   std::string dir_;
-  const gosyntax::BuildContext& target_;
+  const BuildContext& target_;
   std::string only_package_;
   dev_t skip_dev_;
   ino_t skip_ino_;

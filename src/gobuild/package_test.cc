@@ -46,7 +46,7 @@ TEST(Package, FindsTheFirstDeclarationOfCompiledFiles) {
   spit(tmp.path() / "c.go", "package p\ntype (\n\tV int\n\tT float64\n)\n");
   spit(tmp.path() / "1.go", "package other\ntype V string\n");
   spit(tmp.path() / "_x.go", "package p\ntype V bool\n");
-  gosyntax::BuildContext target = gosyntax::build_context("linux", "amd64", nullptr, nullptr);
+  BuildContext target = build_context("linux", "amd64", nullptr, nullptr);
   Package pkg(tmp.path().string(), target);
   TypeDecl t = pkg.findType("T");
   ASSERT_NE(t.spec, nullptr);

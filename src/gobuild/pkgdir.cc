@@ -156,7 +156,7 @@ bool hasGoFiles(const std::string& dir) {
   return false;
 }
 
-bool isPackageDir(const gosyntax::BuildContext& ctx, const std::string& dir) {
+bool isPackageDir(const BuildContext& ctx, const std::string& dir) {
   std::vector<std::string> names;
   if (!goNames(dir, &names)) return false;
   std::string package;             // of the first admitted non-test file
@@ -167,11 +167,11 @@ bool isPackageDir(const gosyntax::BuildContext& ctx, const std::string& dir) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;  // a dangling link
     if (S_ISDIR(st.st_mode) || n[0] == '_' || n[0] == '.') continue;
-    if (!gosyntax::good_os_arch_file(ctx, n)) continue;
+    if (!good_os_arch_file(ctx, n)) continue;
     std::string text;
     GoHeader head;
     if (!readFileHead(path, &text, &head)) return false;
-    if (!gosyntax::should_build(ctx, text)) continue;
+    if (!should_build(ctx, text)) continue;
     if (head.imports_c && !ctx.cgo) continue;
     if (head.name == "documentation") continue;
     ++admitted;

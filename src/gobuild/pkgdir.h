@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 
 namespace gobuild {
 
@@ -28,6 +28,6 @@ bool hasGoFiles(const std::string& dir);
 /// none of the read files is unreadable, a dangling link, or malformed in
 /// its head; and the admitted files agree on the package name (test files
 /// may add "_test").
-bool isPackageDir(const gosyntax::BuildContext& ctx, const std::string& dir);
+bool isPackageDir(const BuildContext& ctx, const std::string& dir);
 
 }  // namespace gobuild

@@ -7,7 +7,7 @@
 
 #include "diag.h"
 #include "flags.h"
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 #include "gosyntax/parsedir.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
@@ -96,7 +96,7 @@ void doUses() {
   struct stat outSt;
   bool outExists = stat(out.c_str(), &outSt) == 0;
   auto scanned = [&](std::string_view name, const std::string& path) {
-    if (!compiled_file(target, name, path)) return false;
+    if (!gobuild::compiled_file(target, name, path)) return false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return true;
     return !(outExists && st.st_dev == outSt.st_dev && st.st_ino == outSt.st_ino);

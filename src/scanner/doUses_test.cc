@@ -219,15 +219,15 @@ TEST_F(DoUses, ReadsOnlyWhatTheTargetCompiles) {
   put("z.go", "//go:build extra && !cgo\n\npackage lspimpl\nfunc (s *Server) hover(tagged int) {}\n");
   put("gen.go", "//go:build ignore\n\npackage main\n" + broken);
   struct Case {
-    gosyntax::BuildContext ctx;
+    gobuild::BuildContext ctx;
     std::string exit, hover;  // the first parameter name of each, or empty
   };
   const Case cases[] = {
-      {gosyntax::build_context("linux", "amd64", nullptr, nullptr), "onLinux", ""},
-      {gosyntax::build_context("windows", "amd64", "0", "-tags=extra"), "onWindows", "tagged"},
-      {gosyntax::build_context("plan9", "amd64", "1", "-tags=extra"), "", ""},
+      {gobuild::build_context("linux", "amd64", nullptr, nullptr), "onLinux", ""},
+      {gobuild::build_context("windows", "amd64", "0", "-tags=extra"), "onWindows", "tagged"},
+      {gobuild::build_context("plan9", "amd64", "1", "-tags=extra"), "", ""},
   };
-  const gosyntax::BuildContext saved = target;
+  const gobuild::BuildContext saved = target;
   for (const Case& c : cases) {
     types.clear();
     byname.clear();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gosyntax {
+namespace gobuild {
 
 /// The platform and tags a build is for.
 struct BuildContext {
@@ -59,4 +59,4 @@ bool compiled_source(const BuildContext& ctx, std::string_view name, std::string
 bool compiled_name(const BuildContext& ctx, std::string_view name);
 bool compiled_file(const BuildContext& ctx, std::string_view name, const std::string& path);
 
-}  // namespace gosyntax
+}  // namespace gobuild

@@ -1,4 +1,4 @@
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,9 @@
 #include "gosyntax/stack.h"
 #include "helpers.h"
 
-namespace gosyntax {
+namespace gobuild {
+
+using namespace gosyntax;
 namespace {
 
 using namespace std::string_literals;
@@ -255,4 +257,4 @@ TEST_F(BuildContextFiles, ReadsTheFileAtPath) {
 }
 
 }  // namespace
-}  // namespace gosyntax
+}  // namespace gobuild

@@ -1,4 +1,4 @@
-#include "gosyntax/buildtags.h"
+#include "gobuild/buildtags.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,9 @@
 #include "gosyntax/source.h"  // kMaxFileSize
 #include "gosyntax/unicode.h"
 
-namespace gosyntax {
+namespace gobuild {
+
+using namespace gosyntax;
 
 namespace {
 
@@ -610,4 +612,4 @@ bool compiled_file(const BuildContext& ctx, std::string_view name, const std::st
   return admitted;
 }
 
-}  // namespace gosyntax
+}  // namespace gobuild
