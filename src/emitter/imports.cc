@@ -121,7 +121,9 @@ std::string importDecl(const std::vector<Function*>& stubs) {
     if (declaredImport(path) == nullptr) order.push_back(path);
   for (std::string_view path : order) {
     const Import* imp = declaredImport(path);
-    std::string base = imp != nullptr && !imp->name.empty() ? imp->name : first.find(path)->second;
+    // A blank or dot import gives the package no name to refer to it by.
+    bool named = imp != nullptr && !imp->name.empty() && imp->name != "_" && imp->name != ".";
+    std::string base = named ? imp->name : first.find(path)->second;
     std::string name = base;
     for (int k = 2; taken.count(name); ++k) name = base + std::to_string(k);
     taken.insert(name);
