@@ -1,9 +1,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,18 +81,17 @@ Scope scopeOf(const gobuild::TypeDecl& d, OtherPackage* pkg) {
 }
 
 /// The import path that file's imports give the qualifier q: the import
-/// named q, else the one whose path suggests q. Null when there is none.
-const std::string* importOf(const Scope& s, std::string_view q) {
-  static std::deque<std::string> paths;  // unquoted paths live as long as the trees
+/// named q, else the one whose path suggests q; none when there is none.
+std::optional<std::string> importOf(const Scope& s, std::string_view q) {
   const List<ImportSpec>& imports = s.file->Imports;
   for (int32_t i = 0; i < imports.len; ++i) {
     const ImportSpec* spec = imports[i];
     std::string path;
     if (!unquote(spec->Path->Value, &path)) continue;
     bool named = spec->Name != nullptr ? spec->Name->Name == q : gobuild::suggestedName(path) == q;
-    if (named) return &paths.emplace_back(std::move(path));
+    if (named) return path;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 /// The package of import path as the go command finds it for the files of
@@ -133,8 +132,8 @@ struct Found {
 /// The declaration of Q.N as met in s. With must, a missing import,
 /// package or type stops the run; without, the result is empty.
 Found lookupQualified(std::string_view q, std::string_view n, const Scope& s, bool must) {
-  const std::string* path = importOf(s, q);
-  if (path == nullptr) {
+  std::optional<std::string> path = importOf(s, q);
+  if (!path) {
     if (!must) return {};
     FATAL(quote(s.path) + " imports no package " + std::string(q));
   }
@@ -198,8 +197,8 @@ class Qualifier : public NameWriter {
       out += q;
       return;
     }
-    const std::string* path = importOf(scope_, q);
-    if (path == nullptr) FATAL(quote(scope_.path) + " imports no package " + std::string(q));
+    std::optional<std::string> path = importOf(scope_, q);
+    if (!path) FATAL(quote(scope_.path) + " imports no package " + std::string(q));
     out += mention(*path, q);
   }
   [[noreturn]] void unsupported(const Node* e) override { ::unsupported(e); }
