@@ -1,12 +1,14 @@
 """Where the developer tools find things: the repository they belong to,
-its build directory and, beside the repository in ../shared, the reference
-tool and the corpus. Every script takes other locations as arguments."""
+its build directory ($BUILD_DIR, default build/), the reference tool
+($STUBSMITH_REFERENCE) and the corpus of Go files ($STUBSMITH_CORPUS), the
+last two by default in ../shared beside the repository. Every script takes
+other locations as arguments too."""
 import os, subprocess
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED = os.path.normpath(os.path.join(ROOT, "..", "shared"))
-ORACLE = os.path.join(SHARED, "bin", "oracle")
-CORPUS = os.path.join(SHARED, "corpus")
+ORACLE = os.environ.get("STUBSMITH_REFERENCE") or os.path.join(SHARED, "bin", "oracle")
+CORPUS = os.environ.get("STUBSMITH_CORPUS") or os.path.join(SHARED, "corpus")
 BUILD = os.environ.get("BUILD_DIR", os.path.join(ROOT, "build"))
 
 
