@@ -3,9 +3,8 @@
 // resolution) and the syntax-tree dump.
 //
 // The file is FRONTEND_BENCH_FILE, or the largest .go file under
-// /tmp/benchproj, which is made when missing with bench/mkproject.py of
-// ../shared beside the repository. Parse rates count source bytes; the dump
-// rate counts dump bytes.
+// /tmp/benchproj, which is made when missing with bench/project.py. Parse
+// rates count source bytes; the dump rate counts dump bytes.
 #include <benchmark/benchmark.h>
 
 #if __has_include("gosyntax/parser.h")
@@ -42,7 +41,7 @@ std::string find_file() {
   const char* dir = "/tmp/benchproj";
   if (!std::filesystem::exists(dir)) {
     const std::filesystem::path repo = std::filesystem::path(__FILE__).parent_path().parent_path();
-    const std::string script = (repo / "../shared/bench/mkproject.py").lexically_normal().string();
+    const std::string script = (repo / "bench/project.py").string();
     std::string cmd = "python3 '" + script + "' " + dir + " >/dev/null";
     if (std::system(cmd.c_str()) != 0) return "";
   }
@@ -92,24 +91,22 @@ void BM_ParseWithoutResolution(benchmark::State& state) { parse_bench(state, Ski
 
 void BM_Dump(benchmark::State& state) {
   const Input& in = input();
-  FileSet fset;
-  Arena arena;
-  ErrorList errors;
-  File* f = nullptr;
-  run_with_large_stack([&] { f = parse_file(fset, in.path, in.src, 0, arena, errors); });
-  if (f == nullptr) {
-    state.SkipWithError("parse failed");
-    return;
-  }
   std::string out = "/tmp/frontend_bench.dump";
   int fd = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   off_t size = 0;
   for (auto _ : state) {
+    // A tree is dumped once: each round dumps a fresh one.
     state.PauseTiming();
+    auto fset = std::make_unique<FileSet>();
+    auto arena = std::make_unique<Arena>();
+    ErrorList errors;
+    File* f = nullptr;
+    run_with_large_stack([&] { f = parse_file(*fset, in.path, in.src, 0, *arena, errors); });
+    if (f == nullptr) state.SkipWithError("parse failed");
     if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) state.SkipWithError("truncate failed");
     state.ResumeTiming();
     run_with_large_stack([&] {
-      if (dump_tree(fd, fset, f) != 0) state.SkipWithError("dump failed");
+      if (dump_tree(fd, *fset, f) != 0) state.SkipWithError("dump failed");
     });
     size = lseek(fd, 0, SEEK_CUR);
   }

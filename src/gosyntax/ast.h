@@ -10,7 +10,9 @@
 // which would otherwise be padding.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -87,19 +89,24 @@ enum class NodeKind : uint8_t {
 
 struct Node {
   NodeKind kind;
-  /// Scratch number for one pass over the tree at a time (the dump notes
-  /// here where it printed a record), below kMarkLimit. Three bytes beside
+  /// Where the dump printed the record (its line plus one, below
+  /// kMarkLimit; 0 until then): set once, never cleared. Three bytes beside
   /// kind, so that a node's own fields start four bytes in: a position, a
   /// token or a flag then fills what would be padding.
   mutable uint8_t mark_bytes[3] = {};
   explicit Node(NodeKind k) : kind(k) {}
 
   static constexpr uint32_t kMarkLimit = 1u << 24;
-  uint32_t mark() const { return mark_bytes[0] | uint32_t{mark_bytes[1]} << 8 | uint32_t{mark_bytes[2]} << 16; }
+  // The kind and the mark are read and written as one word.
+  static_assert(std::endian::native == std::endian::little && sizeof(NodeKind) == 1);
+  uint32_t mark() const {
+    uint32_t w;
+    std::memcpy(&w, this, 4);
+    return w >> 8;
+  }
   void set_mark(uint32_t m) const {
-    mark_bytes[0] = static_cast<uint8_t>(m);
-    mark_bytes[1] = static_cast<uint8_t>(m >> 8);
-    mark_bytes[2] = static_cast<uint8_t>(m >> 16);
+    uint32_t w = static_cast<uint32_t>(kind) | m << 8;
+    std::memcpy(const_cast<Node*>(this), &w, 4);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <vector>
 
 #include "gosyntax/arena.h"
 #include "gosyntax/quote.h"
@@ -31,56 +31,164 @@ inline void copy_short(char* out, const char* s, size_t n) {
   } else if (n >= 4) {
     std::memcpy(out, s, 4);
     std::memcpy(out + n - 4, s + n - 4, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) out[i] = s[i];
+  } else if (n >= 2) {
+    std::memcpy(out, s, 2);
+    std::memcpy(out + n - 2, s + n - 2, 2);
+  } else if (n == 1) {
+    *out = *s;
   }
 }
 
-/// A buffered writer to a file descriptor. The first failed write is kept
-/// and ends the writing: later output is dropped, so the file holds exactly
-/// the bytes written before the failure.
-class Out {
- public:
-  explicit Out(int fd) : fd_(fd), buf_(kSize), p_(buf_.data()), end_(p_ + kSize) {}
+/// Whether s stands for itself between double quotes: printable ASCII
+/// without quotes or backslashes. Eight bytes at a time, for names and
+/// literals are most of the dump.
+bool plain(std::string_view s) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char* p = s.data();
+  size_t n = s.size(), k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + k, 8);
+    uint64_t below = (w - kOnes * 0x20) & ~w;  // high bit set: a byte under 0x20
+    uint64_t above = (w + kOnes) | w;          // high bit set: 0x7f or more
+    uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
+    uint64_t quote = (q - kOnes) & ~q, backslash = (b - kOnes) & ~b;
+    if ((below | above | quote | backslash) & kHigh) return false;
+  }
+  for (; k < n; ++k) {
+    unsigned char c = static_cast<unsigned char>(p[k]);
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
 
-  /// Inlined at every call, so that a literal's known size picks its copy;
-  /// the rest of the work is out of line.
-  [[gnu::always_inline]] void bytes(const char* s, size_t n) {
-    if (n <= kShort && end_ - p_ >= static_cast<ptrdiff_t>(kShort)) [[likely]] {
-      copy_short(p_, s, n);
-      p_ += n;
+/// The text that begins every line of the dump: the line number,
+/// right-aligned in six columns at least, and two blanks. It is counted up
+/// in place, for it grows by one from line to line, and copied as one
+/// fixed block. Its last digit is kept apart and stored into the copy, so
+/// that nine lines in ten change only that (a store to the text read as a
+/// whole right after would slow the read down).
+class LineNumber {
+ public:
+  LineNumber() { std::memset(text_, ' ', sizeof text_); }
+
+  /// Writes the text to out, which has room for kBlock bytes; returns its
+  /// size.
+  size_t write(char* out) const {
+    std::memcpy(out, text_ + kEnd - width_, kBlock);
+    out[width_ - 3] = last_;
+    return width_;
+  }
+
+  void next() {
+    if (last_ != '9') {
+      ++last_;
       return;
     }
-    bytes_slow(s, n);
+    last_ = '0';
+    size_t i = kEnd - 4;  // the digit before the last
+    while (text_[i] == '9') text_[i--] = '0';
+    if (text_[i] == ' ') {
+      text_[i] = '1';
+      if (kEnd - i > width_) width_ = kEnd - i;
+    } else {
+      ++text_[i];
+    }
   }
-  void bytes(std::string_view s) { bytes(s.data(), s.size()); }
 
-  /// A literal text: its size is known, so the copy needs no call.
+  static constexpr size_t kBlock = 32;
+
+ private:
+  // The number's text ends at kEnd with the place of its last digit and
+  // two blanks; blanks before it fill six columns, and after it the rest
+  // of the block.
+  static constexpr size_t kEnd = 24;
+  char text_[kEnd + kBlock];
+  size_t width_ = 8;
+  char last_ = '0';
+};
+
+/// The dump's text, written to a file descriptor through one buffer, as
+/// numbered lines: every line begins with its number, right-aligned in six
+/// columns at least, two blanks and ".  " per level of indentation. All of
+/// the writing is here; newline() is the one place that starts a line. The
+/// first failed write is kept and ends the writing: later output is
+/// dropped, so the file holds exactly the bytes written before the failure.
+///
+/// When a line begins, room is made for its short texts (the number, the
+/// indentation, field and type names, tokens, numbers and punctuation),
+/// which are then copied without a check; only texts of any length (names
+/// and literals of the source, file names) check for room, and leave the
+/// same room after them.
+class Printer {
+ public:
+  explicit Printer(int fd) : fd_(fd), buf_(kSize), p_(buf_.data()), end_(p_ + kSize) { begin_line(); }
+
+  /// Ends the line and begins the next, at the current level.
+  void newline() {
+    put("\n");
+    ++line_;
+    number_.next();
+    begin_line();
+  }
+
+  void indent() { ++level_; }
+  void outdent() { --level_; }
+  /// The number of the line being written, from 0.
+  int64_t line() const { return line_; }
+
+  /// A literal short text.
   template <size_t N>
-  void lit(const char (&text)[N]) {
-    bytes(text, N - 1);
+  void put(const char (&text)[N]) {
+    std::memcpy(p_, text, N - 1);
+    p_ += N - 1;
   }
 
+  /// A short text: a name, a type or a token, at most kShort bytes.
+  void put_short(const char* s, size_t n) {
+    assert(n <= kShort);
+    copy_short(p_, s, n);
+    p_ += n;
+  }
+  void put_short(std::string_view s) { put_short(s.data(), s.size()); }
+
+  /// A text of any length.
+  void text(std::string_view s) {
+    size_t n = s.size();
+    if (n > kShort || static_cast<size_t>(end_ - p_) < n + kLineRoom) [[unlikely]] return text_slow(s);
+    copy_short(p_, s.data(), n);
+    p_ += n;
+  }
+
+  /// A number in decimal, written two digits at a time.
   void uint(uint64_t u) {
     char digits[20];
     char* e = digits + sizeof digits;
     char* s = e;
-    do {
-      *--s = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-    bytes(s, static_cast<size_t>(e - s));
+    for (; u >= 100; u /= 100) {
+      s -= 2;
+      std::memcpy(s, kPairs + u % 100 * 2, 2);
+    }
+    if (u >= 10) {
+      s -= 2;
+      std::memcpy(s, kPairs + u * 2, 2);
+    } else {
+      *--s = static_cast<char>('0' + u);
+    }
+    put_short(s, static_cast<size_t>(e - s));
   }
 
   void integer(int64_t v) {
-    if (v < 0) lit("-");
+    if (v < 0) put("-");
     uint(v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
   }
 
   bool failed() const { return err_ != 0; }
 
-  /// Writes what is buffered; returns 0 or the errno of the first failed write.
+  /// Ends the last line and writes what is buffered; returns 0 or the
+  /// errno of the first failed write.
   int finish() {
+    put("\n");
     flush();
     return err_;
   }
@@ -88,17 +196,41 @@ class Out {
  private:
   static constexpr size_t kSize = 256 << 10;
   static constexpr size_t kShort = 32;
+  // The room made when a line begins: its number and indentation copy at
+  // most 32 + 96 bytes into it, and its short texts need far less than the
+  // rest (about 100 bytes at most: a field name, a type name, a number).
+  static constexpr size_t kLineRoom = 512;
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  // The indentation of 32 levels, copied whole: a line uses its start.
+  static constexpr char kDots[] =
+      ".  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  ";
+  static constexpr int64_t kLevels = (sizeof kDots - 1) / 3;
 
-  [[gnu::noinline]] void bytes_slow(const char* s, size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n) {
-      flush();
-      if (n > kSize) {
-        write_all(s, n);
-        return;
-      }
+  void begin_line() {
+    room();
+    p_ += number_.write(p_);
+    int64_t level = level_;
+    for (; level > kLevels; level -= kLevels) {
+      put(kDots);
+      room();
     }
-    std::memcpy(p_, s, n);
-    p_ += n;
+    put(kDots);
+    p_ -= (kLevels - level) * 3;
+  }
+
+  void room() {
+    if (static_cast<size_t>(end_ - p_) < kLineRoom) [[unlikely]] flush();
+  }
+
+  [[gnu::noinline]] void text_slow(std::string_view s) {
+    if (static_cast<size_t>(end_ - p_) < s.size() + kLineRoom) {
+      flush();
+      if (s.size() + kLineRoom > kSize) return write_all(s.data(), s.size());
+    }
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
   }
 
   void flush() {
@@ -124,127 +256,10 @@ class Out {
   char* p_;
   char* end_;
   int err_ = 0;
+  int64_t line_ = 0;
+  int64_t level_ = 0;
+  LineNumber number_;
 };
-
-/// The text that begins every line of the dump: the line number,
-/// right-aligned in six columns at least, and two blanks. It is counted up
-/// in place; its last digit is kept apart, so that nine lines in ten change
-/// only that (the text is read as a whole right after the change, which a
-/// store to one of its bytes would slow down).
-class LineNumber {
- public:
-  LineNumber() {
-    std::memset(text_, ' ', sizeof text_);
-    first_ = kLast;
-  }
-
-  void write(Out& out) const {
-    size_t begin = first_ < kLast - 5 ? first_ : kLast - 5;
-    out.bytes(text_ + begin, kLast - begin);
-    const char tail[3] = {last_, ' ', ' '};
-    out.bytes(tail, 3);
-  }
-
-  void next() {
-    if (last_ != '9') {
-      ++last_;
-      return;
-    }
-    last_ = '0';
-    size_t i = kLast - 1;
-    while (text_[i] == '9') text_[i--] = '0';
-    if (text_[i] == ' ') {
-      text_[i] = '1';
-      first_ = i;
-    } else {
-      ++text_[i];
-    }
-  }
-
- private:
-  // The digits before the last, right-aligned in text_[0, kLast): room
-  // for the 19 digits of any int64 line.
-  static constexpr size_t kLast = 19;
-  char text_[kLast];
-  size_t first_;  // where the number begins in text_ (kLast: one digit)
-  char last_ = '0';
-};
-
-/// Whether s stands for itself between double quotes: printable ASCII
-/// without quotes or backslashes. Eight bytes at a time, for names and
-/// literals are most of the dump.
-bool plain(std::string_view s) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const char* p = s.data();
-  size_t n = s.size(), k = 0;
-  for (; k + 8 <= n; k += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + k, 8);
-    uint64_t below = (w - kOnes * 0x20) & ~w;  // high bit set: a byte under 0x20
-    uint64_t above = (w + kOnes) | w;          // high bit set: 0x7f or more
-    uint64_t q = w ^ (kOnes * '"'), b = w ^ (kOnes * '\\');
-    uint64_t quote = (q - kOnes) & ~q, backslash = (b - kOnes) & ~b;
-    if ((below | above | quote | backslash) & kHigh) return false;
-  }
-  for (; k < n; ++k) {
-    unsigned char c = static_cast<unsigned char>(p[k]);
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
-  }
-  return true;
-}
-
-/// A set of addresses that may answer yes for addresses not in it.
-class AddressFilter {
- public:
-  void init(size_t n) {
-    size_t bits = 64;
-    while (bits < n * 8) bits *= 2;
-    bits_.assign(bits / 64, 0);
-    mask_ = bits - 1;
-  }
-  void add(const void* p) {
-    size_t h = hash(p);
-    bits_[h >> 6] |= uint64_t{1} << (h & 63);
-  }
-  bool may_contain(const void* p) const {
-    if (bits_.empty()) return false;
-    size_t h = hash(p);
-    return (bits_[h >> 6] >> (h & 63)) & 1;
-  }
-
- private:
-  size_t hash(const void* p) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
-  }
-  std::vector<uint64_t> bits_;
-  size_t mask_ = 0;
-};
-
-/// Records that can be reached through more than one reference: objects
-/// (from identifiers and the file scope), the declarations that objects point
-/// at, imports (also listed by the file) and comment groups (also listed by
-/// the file). Identifiers are shared when unresolved (the file lists them:
-/// those without an object, and any that the file's list holds) or declared
-/// by an assignment (a range clause's variables). A range clause's
-/// operands, with everything beneath them, are shared with the assignment
-/// made up to declare its variables. Nothing else is ever reached twice, so
-/// only these records are marked.
-constexpr bool always_shared(NodeKind k) {
-  switch (k) {
-    case NodeKind::Object:
-    case NodeKind::Field:
-    case NodeKind::ValueSpec:
-    case NodeKind::TypeSpec:
-    case NodeKind::FuncDecl:
-    case NodeKind::AssignStmt:
-    case NodeKind::LabeledStmt:
-    case NodeKind::ImportSpec:
-    case NodeKind::CommentGroup:
-      return true;
-    default:
-      return false;
-  }
-}
 
 /// Whether a field that may be absent (nil or not present) is; the others
 /// are always printed.
@@ -263,31 +278,16 @@ bool absent(const FieldDesc& f, const char* fp) {
   }
 }
 
-/// One pass over a tree in the order of the dump's lines. Each shared
-/// record is marked with the line where it is printed in full (plus one,
-/// so that 0 means unmarked); a record met again is printed as a
-/// back-reference to that line.
+/// One pass over a tree in the order of the dump's lines. Every record is
+/// marked with the line where it is printed in full (plus one, so that 0
+/// means unmarked); a record met again is printed as a back-reference to
+/// that line.
 class Dumper {
  public:
-  Dumper(int fd, const FileSet& fset, const Node* root, Marks marks)
-      : out_(fd), fset_(fset), keep_marked_(marks == Marks::Clear) {
-    if (root != nullptr && root->kind == NodeKind::File) {
-      const auto* f = static_cast<const File*>(root);
-      unresolved_.init(static_cast<size_t>(f->Unresolved.len));
-      for (int32_t i = 0; i < f->Unresolved.len; ++i) unresolved_.add(f->Unresolved.data[i]);
-    }
-  }
-
-  /// Clears the marks set, however the dump ended, so that the tree can be
-  /// dumped again.
-  ~Dumper() {
-    for (const Node* n : marked_) n->set_mark(0);
-  }
+  Dumper(int fd, const FileSet& fset) : out_(fd), fset_(fset) {}
 
   int dump(const Node* root) {
-    begin_line();
     value(root);
-    end_line();
     return out_.finish();
   }
 
@@ -296,60 +296,27 @@ class Dumper {
   // in far_ and marked with kFar.
   static constexpr uint32_t kFar = Node::kMarkLimit - 1;
 
-  void begin_line() {
-    line_number_.write(out_);
-    static constexpr char kDots[] =
-        ".  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  ";
-    constexpr int64_t kLevels = (sizeof kDots - 1) / 3;
-    int64_t level = level_;
-    for (; level > kLevels; level -= kLevels) out_.lit(kDots);
-    out_.bytes(kDots, static_cast<size_t>(level) * 3);
-  }
-
-  void end_line() {
-    out_.lit("\n");
-    line_number_.next();
-    ++line_;
-  }
-
-  /// Whether n may be reached more than once.
-  bool maybe_shared(const Node* n) const {
-    if (always_shared(n->kind) || in_range_ > 0) return true;
-    if (n->kind != NodeKind::Ident) return false;
-    const Object* obj = static_cast<const Ident*>(n)->Obj;
-    // Only variables are declared by assignments.
-    return obj == nullptr ||
-           (obj->Kind == ObjKind::Var && obj->Decl_ != nullptr && obj->Decl_->kind == NodeKind::AssignStmt) ||
-           unresolved_.may_contain(n);
-  }
-
   /// The line where n was printed in full, or -1 when it was not; marks it
   /// as printed on this line in that case.
   int64_t printed_at(const Node* n) {
     if (uint32_t m = n->mark(); m != 0) return m == kFar ? far_.at(n) : int64_t{m} - 1;
-    if (line_ + 1 < kFar) {
-      n->set_mark(static_cast<uint32_t>(line_ + 1));
+    int64_t line = out_.line();
+    if (line + 1 < kFar) {
+      n->set_mark(static_cast<uint32_t>(line + 1));
     } else {
       n->set_mark(kFar);
-      far_.emplace(n, line_);
+      far_.emplace(n, line);
     }
-    if (keep_marked_) marked_.push_back(n);
     return -1;
   }
 
   /// A reference: nil, a back-reference, or "*" and the record in full.
   void value(const Node* n) {
-    if (n == nullptr) {
-      out_.lit("nil");
-      return;
-    }
-    if (maybe_shared(n)) {
-      if (int64_t first = printed_at(n); first >= 0) {
-        out_.lit("*(obj @ ");
-        out_.integer(first);
-        out_.lit(")");
-        return;
-      }
+    if (n == nullptr) return out_.put("nil");
+    if (int64_t first = printed_at(n); first >= 0) {
+      out_.put("*(obj @ ");
+      out_.uint(static_cast<uint64_t>(first));
+      return out_.put(")");
     }
     record(n);
   }
@@ -358,29 +325,23 @@ class Dumper {
   /// field is present.
   void record(const Node* n) {
     const NodeDesc& d = describe(n->kind);
-    out_.bytes(d.type_name, d.type_name_len);
-    out_.lit(" {");
-    ++level_;
-    bool open = true;  // the head's line is not ended yet
+    out_.put_short(d.type_name, d.type_name_len);
+    out_.put(" {");
+    out_.indent();
+    bool any = false;
     const char* base = reinterpret_cast<const char*>(n);
     for (const FieldDesc *f = d.fields, *e = d.fields + d.count; f != e; ++f) {
       const char* fp = base + f->offset;
       if (absent(*f, fp)) continue;
-      if (open) end_line();
-      open = false;
-      begin_line();
-      out_.bytes(f->name, f->name_len);
-      out_.lit(": ");
-      // The operands of a range clause (not its body) may be shared.
-      bool range = n->kind == NodeKind::RangeStmt && f->kind == FieldKind::Node && f->offset != offsetof(RangeStmt, Body);
-      in_range_ += range;
+      any = true;
+      out_.newline();
+      out_.put_short(f->name, f->name_len);
+      out_.put(": ");
       field(*f, fp);
-      in_range_ -= range;
-      end_line();
     }
-    --level_;
-    if (!open) begin_line();
-    out_.lit("}");
+    out_.outdent();
+    if (any) out_.newline();
+    out_.put("}");
   }
 
   void field(const FieldDesc& f, const char* fp) {
@@ -388,15 +349,15 @@ class Dumper {
       case FieldKind::Pos:
         return pos(*reinterpret_cast<const Pos*>(fp));
       case FieldKind::Token:
-        return out_.bytes(token_string(*reinterpret_cast<const Token*>(fp)));
+        return out_.put_short(token_string(*reinterpret_cast<const Token*>(fp)));
       case FieldKind::String:
         return quoted(*reinterpret_cast<const std::string_view*>(fp));
       case FieldKind::Bool:
-        return *reinterpret_cast<const bool*>(fp) ? out_.lit("true") : out_.lit("false");
+        return *reinterpret_cast<const bool*>(fp) ? out_.put("true") : out_.put("false");
       case FieldKind::Int:
         return out_.integer(*reinterpret_cast<const int*>(fp));
       case FieldKind::ObjKind:
-        return out_.bytes(objkind_string(*reinterpret_cast<const ObjKind*>(fp)));
+        return out_.put_short(objkind_string(*reinterpret_cast<const ObjKind*>(fp)));
       case FieldKind::ObjData:
         return out_.integer(reinterpret_cast<const ObjData*>(fp)->value);
       case FieldKind::Node:
@@ -404,8 +365,8 @@ class Dumper {
       case FieldKind::List: {
         const auto& l = *reinterpret_cast<const AnyList*>(fp);
         collection(f, l.len, [&](int32_t i) {
-          out_.integer(i);
-          out_.lit(": ");
+          out_.uint(static_cast<uint64_t>(i));
+          out_.put(": ");
           value(l.data[i]);
         });
         return;
@@ -414,7 +375,7 @@ class Dumper {
         const auto& m = *reinterpret_cast<const ObjectMap*>(fp);
         collection(f, m.len, [&](int32_t i) {
           quoted(m.data[i].key);
-          out_.lit(": ");
+          out_.put(": ");
           value(m.data[i].value);
         });
         return;
@@ -425,44 +386,41 @@ class Dumper {
   /// "[]ast.Expr (len = N) {", a line per element, and "}".
   template <class Element>
   void collection(const FieldDesc& f, int32_t len, Element element) {
-    out_.bytes(f.type_name, f.type_name_len);
-    out_.lit(" (len = ");
+    out_.put_short(f.type_name, f.type_name_len);
+    out_.put(" (len = ");
     out_.integer(len);
-    out_.lit(") {");
+    out_.put(") {");
     if (len > 0) {
-      ++level_;
-      end_line();
+      out_.indent();
       for (int32_t i = 0; i < len && !out_.failed(); ++i) {
-        begin_line();
+        out_.newline();
         element(i);
-        end_line();
       }
-      --level_;
-      begin_line();
+      out_.outdent();
+      out_.newline();
     }
-    out_.lit("}");
+    out_.put("}");
   }
 
   void quoted(std::string_view s) {
     if (plain(s)) [[likely]] {
-      out_.lit("\"");
-      out_.bytes(s);
-      out_.lit("\"");
-      return;
+      out_.put("\"");
+      out_.text(s);
+      return out_.put("\"");
     }
     scratch_.clear();
     append_quoted(scratch_, s);
-    out_.bytes(scratch_);
+    out_.text(scratch_);
   }
 
   /// "file:line:column", "-" for no position, or what Position prints for
   /// one without a file name or column.
   void pos(Pos p) {
-    if (p == NoPos) return out_.lit("-");
+    if (p == NoPos) return out_.put("-");
     if (p >= span_lo_ && p < span_hi_) [[likely]] {
       // On the line of the position printed last, in a file without line
       // directives: only the column differs.
-      out_.bytes(prefix_);
+      out_.text(prefix_);
       return out_.uint(static_cast<uint64_t>(p - span_lo_) + 1);
     }
     span_lo_ = span_hi_ = 0;
@@ -471,29 +429,20 @@ class Dumper {
     if (!q.valid() || q.Filename.empty() || q.Column == 0) {
       scratch_.clear();
       q.append_to(scratch_);
-      return out_.bytes(scratch_);
+      return out_.text(scratch_);
     }
     prefix_.assign(q.Filename);
     prefix_ += ':';
     prefix_ += std::to_string(q.Line);
     prefix_ += ':';
     if (!sf->has_line_directives()) std::tie(span_lo_, span_hi_) = sf->line_span(q.Line);
-    out_.bytes(prefix_);
+    out_.text(prefix_);
     out_.uint(static_cast<uint64_t>(q.Column));
   }
 
-  Out out_;
+  Printer out_;
   const FileSet& fset_;
-  LineNumber line_number_;
-  int64_t line_ = 0;
-  int64_t level_ = 0;
-  int in_range_ = 0;  // depth of range-clause operands being printed
-  // The file's unresolved identifiers, which the file lists after printing
-  // them among the declarations.
-  AddressFilter unresolved_;
   std::unordered_map<const Node*, int64_t> far_;
-  bool keep_marked_;
-  std::vector<const Node*> marked_;
   std::string scratch_;
   // The "file:line:" of the position printed last, and the positions of
   // that line when the file has no line directives: [lo, hi).
@@ -504,8 +453,6 @@ class Dumper {
 
 }  // namespace
 
-int dump_tree(int fd, const FileSet& fset, const Node* root, Marks marks) {
-  return Dumper(fd, fset, root, marks).dump(root);
-}
+int dump_tree(int fd, const FileSet& fset, const Node* root) { return Dumper(fd, fset).dump(root); }
 
 }  // namespace gosyntax

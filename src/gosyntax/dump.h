@@ -13,15 +13,9 @@ namespace gosyntax {
 /// that write. Recursive with small frames: very deep trees need the large
 /// stack the parser runs on.
 ///
-/// Back-references cover every record that parsing and resolution can make
-/// reachable twice (objects, declarations, imports, comment groups, the
-/// file's unresolved identifiers, range operands); a hand-built tree that
-/// shares other records gets them printed in full each time.
-///
-/// The dump marks the records it meets. It clears the marks when done, so
-/// that the tree can be dumped again; Marks::Leave, for a tree that will
-/// not be, spares keeping a list of them.
-enum class Marks { Clear, Leave };
-int dump_tree(int fd, const FileSet& fset, const Node* root, Marks marks = Marks::Clear);
+/// Every record printed is marked with its line, and the marks stay: a tree
+/// is dumped once (a second dump of it would print back-references to the
+/// first).
+int dump_tree(int fd, const FileSet& fset, const Node* root);
 
 }  // namespace gosyntax

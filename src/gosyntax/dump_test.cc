@@ -212,9 +212,9 @@ TEST_F(DumpTest, LargeDumpStreamsAndNumbersWiden) {
   EXPECT_EQ(out.substr(last + 1), std::to_string(4 * n + 5) + "  }\n");
 }
 
-TEST_F(DumpTest, MarksAreClearedForTheNextDump) {
+TEST_F(DumpTest, RecordsOfAnotherArenaAreMarked) {
   // Objects from a second arena, far from the tree, each met twice: the
-  // second dump must print them in full again, exactly as the first.
+  // second meeting is a back-reference to the first.
   Arena other;
   const int n = 3000;
   Node** items = a.array<Node*>(2 * n);
@@ -230,9 +230,10 @@ TEST_F(DumpTest, MarksAreClearedForTheNextDump) {
   }
   BlockStmt* b = a.make<BlockStmt>();
   b->List_ = List<Stmt>{items, 2 * n, true};
-  std::string first = dump_text(fset_, b);
-  EXPECT_NE(first.find("Obj: *(obj @ "), std::string::npos);
-  EXPECT_EQ(dump_text(fset_, b), first);
+  std::string out = dump_text(fset_, b);
+  size_t refs = 0;
+  for (size_t k = 0; (k = out.find("Obj: *(obj @ ", k)) != std::string::npos; ++k) ++refs;
+  EXPECT_EQ(refs, size_t{n});
 }
 
 TEST_F(DumpTest, FailingWriteEndsSilently) {

@@ -183,11 +183,13 @@ struct Tree {
     ErrorList errors;
     file = parse_file(fset, "x.go", src, 0, arena, errors);
   }
-  /// The dump as dump_tree writes it into a fresh file.
+  /// The dump as dump_tree writes it into a fresh file, of a tree parsed
+  /// anew (a tree is dumped once).
   std::string dump(const path& dir) const {
     const path p = dir / "fresh";
     int fd = open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    dump_tree(fd, fset, file);
+    Tree fresh(src);
+    dump_tree(fd, fresh.fset, fresh.file);
     close(fd);
     return slurp(p).value();
   }
