@@ -1,5 +1,5 @@
 // Start and end positions of nodes, as Go's Pos() and End() methods give them.
-#include "gosyntax/parser.h"
+#include "gosyntax/ast.h"
 
 namespace gosyntax {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gosyntax/parsedir.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
