@@ -157,7 +157,6 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   rd_offset_ = 0;
   line_offset_ = 0;
   insert_semi_ = false;
-  error_count_ = 0;
   size_t lines = 1;
   // An empty text may have no buffer at all, and memchr wants one.
   for (const char *p = src.data(), *end = p + src.size();
@@ -177,7 +176,6 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
 
 void Scanner::error(int64_t offset, std::string msg) {
   if (errors_ != nullptr) errors_->add(file_->position(file_->pos(offset)), std::move(msg));
-  ++error_count_;
 }
 
 inline void Scanner::next() {
