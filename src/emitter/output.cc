@@ -63,11 +63,7 @@ namespace {
 /// Running with -o naming the declaring file would replace the interface
 /// with its stubs.
 void refuse_declaring_file() {
-  struct stat o, d;
-  if (stat(out.c_str(), &o) == 0 && stat(def.c_str(), &d) == 0 && o.st_dev == d.st_dev &&
-      o.st_ino == d.st_ino) {
-    FATAL(gosyntax::quote(out) + ": the output file is the declaring file");
-  }
+  if (gosyntax::same_file(out, def)) FATAL(gosyntax::quote(out) + ": the output file is the declaring file");
 }
 
 std::string write_error(int e) { return e == 0 ? "short write" : gosyntax::errno_text(e); }
@@ -139,7 +135,7 @@ void remove_created(int fd) {
   char* real = realpath(out.c_str(), nullptr);
   std::string path = real != nullptr ? real : out;
   free(real);
-  if (lstat(path.c_str(), &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino) {
+  if (lstat(path.c_str(), &there) == 0 && gosyntax::same_file(there, mine)) {
     unlink(path.c_str());
   }
 }

@@ -504,10 +504,12 @@ void walkTypes(File* file) {
   declaringDir = abs.substr(0, std::max<size_t>(1, abs.rfind('/')));
   size_t slash = def.rfind('/');
   std::string dir = slash == std::string::npos ? "." : def.substr(0, slash == 0 ? 1 : slash);
-  struct stat self {};
-  stat(def.c_str(), &self);
-  siblings = std::make_unique<gobuild::Package>(dir, target, std::string(file->Name->Name), self.st_dev,
-                                                self.st_ino);
+  // The package's other files, without the declaring file under any name:
+  // the package reader lists and reads them when a lookup first misses here.
+  struct stat self;
+  bool selfKnown = stat(def.c_str(), &self) == 0;
+  siblings = std::make_unique<gobuild::Package>(dir, target, std::string(file->Name->Name),
+                                                selfKnown ? &self : nullptr);
   declaredImports.clear();
   for (int32_t i = 0; i < file->Imports.len; ++i) {
     const ImportSpec* s = file->Imports[i];
