@@ -27,7 +27,7 @@ struct Function {
   std::string Written;
   /// The qualifiers Q of the qualified names Q.N in the rendered types of
   /// paramtypes and Results, and whether any name there was qualified with
-  /// qualifier (the declaring package).
+  /// ownQualifier (the declaring package).
   std::set<std::string> qualifiers;
   bool ownPackage = false;
 };
@@ -48,7 +48,7 @@ extern std::unordered_map<std::string, Function*> byname;
 /// path it is imported by and the name its exported types are qualified
 /// with. Set by doTypes before any type is rendered.
 extern std::string importPath;
-extern std::string qualifier;
+extern std::string ownQualifier;
 
 /// One import of the declaring file: its explicit name (empty when none)
 /// and its path.

@@ -85,7 +85,7 @@ std::string importDecl(const std::vector<Function*>& stubs) {
     names.emplace(imp->path, q);
     taken.insert(q);
   }
-  if (ownPath) taken.insert(qualifier);
+  if (ownPath) taken.insert(ownQualifier);
 
   // Other packages' paths, with the qualifier of their first mention.
   std::set<std::string, std::less<>> mentioned;

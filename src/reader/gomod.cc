@@ -98,11 +98,11 @@ void findModule(std::string_view package) {
           importPath += rel;
         }
       }
-      qualifier = package;
+      ownQualifier = package;
       return;
     }
     if (dir == "/") break;
   }
   importPath = STUBSMITH_MODULE_PATH "/internal/lsp/protocol";
-  qualifier = "protocol";
+  ownQualifier = "protocol";
 }
