@@ -12,6 +12,7 @@ const N* as(const Node* n) {
 
 }  // namespace
 
+// Over 80 lines: one case per node kind, read best as one table.
 Pos node_pos(const Node* n) {
   if (n == nullptr) return NoPos;
   switch (n->kind) {

@@ -446,6 +446,8 @@ int Scanner::digits(int base, int64_t* invalid) {
   return digsep;
 }
 
+// Over 80 lines: prefix, mantissa, exponent and the error checks of a Go
+// number are one sequence of steps over shared state.
 Token Scanner::scan_number(std::string_view* lit) {
   int64_t offs = offset_;
   Token tok = Token::ILLEGAL;
@@ -730,7 +732,7 @@ Token Scanner::scan_word(std::string_view* lit, bool* insert_semi) {
 
 // The operator or delimiter that begins with ch (already consumed), or
 // ILLEGAL for a character that begins no token; the closing ones end a
-// statement at a newline.
+// statement at a newline. Over 80 lines: one case per operator character.
 Token Scanner::scan_operator(int32_t ch, Pos pos, std::string_view* lit, bool* insert_semi) {
   switch (ch) {
     case ':':
