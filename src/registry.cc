@@ -13,7 +13,7 @@ std::deque<Function>& records() {
 std::vector<Function*> types;
 std::unordered_map<std::string, Function*> byname;
 std::string importPath;
-std::string qualifier;
+std::string ownQualifier;
 std::vector<Import> declaredImports;
 std::string implPackage;
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 /// One method of the interface. The fields with a capital are read by the
-/// stub template; paramtypes and paramnames only by the generator's steps.
+/// stub text's builder (expand); paramtypes and paramnames only by the
+/// generator's steps.
 struct Function {
   std::string Name;      ///< the method's name as declared
   std::string Internal;  ///< Name with its first byte lowered; key in byname
@@ -26,7 +27,7 @@ struct Function {
   std::string Written;
   /// The qualifiers Q of the qualified names Q.N in the rendered types of
   /// paramtypes and Results, and whether any name there was qualified with
-  /// qualifier (the declaring package).
+  /// ownQualifier (the declaring package).
   std::set<std::string> qualifiers;
   bool ownPackage = false;
 };
@@ -47,7 +48,7 @@ extern std::unordered_map<std::string, Function*> byname;
 /// path it is imported by and the name its exported types are qualified
 /// with. Set by doTypes before any type is rendered.
 extern std::string importPath;
-extern std::string qualifier;
+extern std::string ownQualifier;
 
 /// One import of the declaring file: its explicit name (empty when none)
 /// and its path.
@@ -71,7 +72,7 @@ extern std::string implPackage;
 std::string mention(std::string_view path, std::string_view qualifier);
 inline constexpr char kMentionStart = '\x01', kMentionQualifier = '\x02', kMentionEnd = '\x03';
 
-/// The stub template's root value.
+/// What the stub text is built from (expand).
 struct par {
   std::string Type;               ///< receiver type of the stubs (typ)
   std::vector<Function*>* Stuff;  ///< the records that get a stub, in types' order

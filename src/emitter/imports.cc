@@ -66,6 +66,32 @@ std::string implementingPath() {
   return gobuild::dirImportPath(abs);
 }
 
+/// The import declaration of specs, and of the declaring package when
+/// ownPath: standard-library packages first; the declaring package, whatever
+/// its path, with the others; a name the path suggests left out.
+std::string importText(std::vector<Import> specs, bool ownPath) {
+  std::vector<std::pair<bool, Import>> named;
+  for (Import& spec : specs) {
+    if (spec.name == suggestedName(spec.path)) spec.name.clear();
+    named.emplace_back(!standardLibrary(spec.path), std::move(spec));
+  }
+  if (ownPath) named.emplace_back(true, Import{"", importPath});
+  if (named.empty()) return "";
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? b.first : a.second.path < b.second.path;
+  });
+  std::string text = "import (\n";
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (i > 0 && named[i].first && !named[i - 1].first) text += '\n';
+    const Import& spec = named[i].second;
+    text += '\t';
+    if (!spec.name.empty()) text += spec.name + ' ';
+    gosyntax::append_quoted(text, spec.path);
+    text += '\n';
+  }
+  return text + ")\n\n";
+}
+
 }  // namespace
 
 std::string importDecl(const std::vector<Function*>& stubs) {
@@ -85,7 +111,7 @@ std::string importDecl(const std::vector<Function*>& stubs) {
     names.emplace(imp->path, q);
     taken.insert(q);
   }
-  if (ownPath) taken.insert(qualifier);
+  if (ownPath) taken.insert(ownQualifier);
 
   // Other packages' paths, with the qualifier of their first mention.
   std::set<std::string, std::less<>> mentioned;
@@ -134,26 +160,5 @@ std::string importDecl(const std::vector<Function*>& stubs) {
     for (Function* f : stubs)
       for (std::string* text : texts(f)) replaceMentions(text, names);
   }
-  // Standard-library packages first; the declaring package, whatever its
-  // path, with the others.
-  std::vector<std::pair<bool, Import>> named;
-  for (Import& spec : specs) {
-    if (spec.name == suggestedName(spec.path)) spec.name.clear();
-    named.emplace_back(!standardLibrary(spec.path), std::move(spec));
-  }
-  if (ownPath) named.emplace_back(true, Import{"", importPath});
-  if (named.empty()) return "";
-  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? b.first : a.second.path < b.second.path;
-  });
-  std::string text = "import (\n";
-  for (size_t i = 0; i < named.size(); ++i) {
-    if (i > 0 && named[i].first && !named[i - 1].first) text += '\n';
-    const Import& spec = named[i].second;
-    text += '\t';
-    if (!spec.name.empty()) text += spec.name + ' ';
-    gosyntax::append_quoted(text, spec.path);
-    text += '\n';
-  }
-  return text + ")\n\n";
+  return importText(std::move(specs), ownPath);
 }

@@ -71,9 +71,9 @@ TEST_F(Output, RemoveContinuationsInOnePass) {
   }
 }
 
-// The expanded text before formatting, for a forwarding stub with and
+// The text before formatting, for a forwarding stub with and
 // without results and a not-implemented stub.
-TEST_F(Output, TemplateExpansion) {
+TEST_F(Output, TextBeforeFormatting) {
   Function* d = record("Definition", {}, {}, {}, "impl/nav.go");
   d->Param = "ctx context.Context, params *protocol.DefinitionParams";
   d->Invoke = "ctx, params";

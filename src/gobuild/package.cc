@@ -14,13 +14,11 @@ using namespace gosyntax;
 
 namespace gobuild {
 
-Package::Package(std::string dir, const BuildContext& target, std::string only_package, dev_t skip_dev,
-                 ino_t skip_ino)
-    : dir_(std::move(dir)),
-      target_(target),
-      only_package_(std::move(only_package)),
-      skip_dev_(skip_dev),
-      skip_ino_(skip_ino) {}
+Package::Package(std::string dir, const BuildContext& target, std::string only_package,
+                 const struct stat* skip)
+    : dir_(std::move(dir)), target_(target), only_package_(std::move(only_package)) {
+  if (skip != nullptr) skip_ = *skip;
+}
 
 void Package::list() {
   listed_ = true;
@@ -34,7 +32,7 @@ void Package::list() {
     struct stat st;
     // Only regular files: a FIFO would block, and a lookup never stops the run.
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (skip_ino_ != 0 && st.st_dev == skip_dev_ && st.st_ino == skip_ino_) continue;
+    if (skip_ && same_file(st, *skip_)) continue;
     Source& s = sources_.emplace_back();
     if (!read_file(path, &s.text, &err, true)) {
       sources_.pop_back();

@@ -2,9 +2,10 @@
 // lookups of a run need them.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,10 +34,11 @@ struct TypeDecl {
 class Package {
  public:
   /// dir is joined with each name as written ("." and "/" alone included).
-  /// A file whose device and inode are skip's is never read; only_package,
-  /// when not empty, passes over files of another package clause.
+  /// The file that *skip describes, when given, is never read (whatever its
+  /// name); only_package, when not empty, passes over files of another
+  /// package clause.
   Package(std::string dir, const BuildContext& target, std::string only_package = "",
-          dev_t skip_dev = 0, ino_t skip_ino = 0);
+          const struct stat* skip = nullptr);
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
@@ -61,8 +63,7 @@ class Package {
   std::string dir_;
   const BuildContext& target_;
   std::string only_package_;
-  dev_t skip_dev_;
-  ino_t skip_ino_;
+  std::optional<struct stat> skip_;
   bool listed_ = false;
   std::deque<Source> sources_;
   gosyntax::FileSet fset_;

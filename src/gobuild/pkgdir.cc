@@ -71,7 +71,7 @@ class HeadReader {
     // What go build reads stops before the current token.
     out->end = std::min(static_cast<size_t>(file_->offset(pos_)), text_.size());
     if (text_.substr(0, out->end).find('\0') != std::string_view::npos) return false;
-    return scanner_.error_count() == 0;
+    return errors_.empty();
   }
 
  private:

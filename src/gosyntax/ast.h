@@ -659,4 +659,9 @@ const NodeDesc& describe(NodeKind k);
 /// Go's name of an object kind: "var", "func", "type", ...
 std::string_view objkind_string(ObjKind k);
 
+/// The start and end positions of a node, as Go's Pos() and End() give them
+/// (defined in parser_pos.cc). They recurse as deep as the tree is nested.
+Pos node_pos(const Node* n);
+Pos node_end(const Node* n);
+
 }  // namespace gosyntax

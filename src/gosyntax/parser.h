@@ -33,8 +33,4 @@ File* parse_file(FileSet& fset, std::string_view filename, std::string_view src,
 /// again) and yields null. Lets the caller release the source in between.
 File* resolve_parsed(FileSet& fset, File* file, Arena& arena, ErrorList& errors);
 
-/// The start and end positions of a node, as Go's Pos() and End() give them.
-Pos node_pos(const Node* n);
-Pos node_end(const Node* n);
-
 }  // namespace gosyntax

@@ -1,5 +1,5 @@
 // Start and end positions of nodes, as Go's Pos() and End() methods give them.
-#include "gosyntax/parser.h"
+#include "gosyntax/ast.h"
 
 namespace gosyntax {
 
@@ -12,6 +12,7 @@ const N* as(const Node* n) {
 
 }  // namespace
 
+// Over 80 lines: one case per node kind, read best as one table.
 Pos node_pos(const Node* n) {
   if (n == nullptr) return NoPos;
   switch (n->kind) {

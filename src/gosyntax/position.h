@@ -56,7 +56,6 @@ class SourceFile {
   /// nearly increasing order: *hint keeps the index of the line found last.
   Position position(Pos p, int* hint) const;
 
-  int line_count() const { return static_cast<int>(lines_.size()); }
   bool has_line_directives() const { return !infos_.empty(); }
   /// The positions of the first byte of line (1-based) and of the first
   /// byte past it: the next line's start, or one past the end of the file.

@@ -1,7 +1,7 @@
 #include "gosyntax/resolver.h"
 
 #include "gosyntax/arena.h"
-#include "gosyntax/parser.h"
+#include "gosyntax/ast.h"
 #include "gosyntax/text_pool.h"
 
 #include <algorithm>

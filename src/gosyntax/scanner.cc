@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gosyntax/parsedir.h"
 #include "gosyntax/quote.h"
 #include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
@@ -158,7 +157,6 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   rd_offset_ = 0;
   line_offset_ = 0;
   insert_semi_ = false;
-  error_count_ = 0;
   size_t lines = 1;
   // An empty text may have no buffer at all, and memchr wants one.
   for (const char *p = src.data(), *end = p + src.size();
@@ -178,7 +176,6 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
 
 void Scanner::error(int64_t offset, std::string msg) {
   if (errors_ != nullptr) errors_->add(file_->position(file_->pos(offset)), std::move(msg));
-  ++error_count_;
 }
 
 inline void Scanner::next() {
@@ -449,6 +446,8 @@ int Scanner::digits(int base, int64_t* invalid) {
   return digsep;
 }
 
+// Over 80 lines: prefix, mantissa, exponent and the error checks of a Go
+// number are one sequence of steps over shared state.
 Token Scanner::scan_number(std::string_view* lit) {
   int64_t offs = offset_;
   Token tok = Token::ILLEGAL;
@@ -733,7 +732,7 @@ Token Scanner::scan_word(std::string_view* lit, bool* insert_semi) {
 
 // The operator or delimiter that begins with ch (already consumed), or
 // ILLEGAL for a character that begins no token; the closing ones end a
-// statement at a newline.
+// statement at a newline. Over 80 lines: one case per operator character.
 Token Scanner::scan_operator(int32_t ch, Pos pos, std::string_view* lit, bool* insert_semi) {
   switch (ch) {
     case ':':

@@ -38,7 +38,6 @@ class Scanner {
   ///  - ILLEGAL: the offending character (U+FFFD's bytes for invalid UTF-8);
   ///  - operators and EOF: empty.
   Token scan(Pos* pos, std::string_view* lit);
-  int error_count() const { return error_count_; }
 
  private:
   void next();
@@ -77,7 +76,6 @@ class Scanner {
   int64_t rd_offset_ = 0;    // offset after ch_
   int64_t line_offset_ = 0;  // offset of the current line
   bool insert_semi_ = false;
-  int error_count_ = 0;
 };
 
 }  // namespace gosyntax

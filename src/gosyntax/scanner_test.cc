@@ -24,7 +24,6 @@ std::string lexical_errors(std::string_view filename, std::string_view src) {
   std::string_view lit;
   while (s.scan(&pos, &lit) != Token::EOF_) {
   }
-  EXPECT_EQ(static_cast<size_t>(s.error_count()), errors.size());
   errors.sort();
   if (errors.empty()) return "ok\n";
   std::string out;

@@ -1,6 +1,8 @@
 // Reading source files, with Go's error wording.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -39,5 +41,15 @@ bool write_full(int fd, std::string_view data);
 
 /// Go's text for an errno ("permission denied").
 std::string errno_text(int e);
+
+/// Whether two stat results describe one file: the same device and inode,
+/// whatever names lead to it.
+inline bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Whether the paths a and b both exist and lead to one file (links
+/// followed).
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace gosyntax

@@ -132,6 +132,5 @@ inline constexpr int kHighestPrec = 7;
 Token lookup(std::string_view ident);
 
 inline bool is_literal(Token t) { return t > Token::literal_beg && t < Token::literal_end; }
-inline bool is_keyword(Token t) { return t > Token::keyword_beg && t < Token::keyword_end; }
 
 }  // namespace gosyntax

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 namespace gosyntax {
 namespace {
 
+// Go's 25 keywords look up to their tokens, and those spell them; the
+// spelling of every other token looks up as an identifier.
 TEST(Token, SpellingsAndKeywords) {
+  const std::set<std::string_view> keywords = {
+      "break",   "case",   "chan",   "const",  "continue", "default", "defer",  "else",   "fallthrough",
+      "for",     "func",   "go",     "goto",   "if",       "import",  "interface", "map", "package",
+      "range",   "return", "select", "struct", "switch",   "type",    "var"};
+  ASSERT_EQ(keywords.size(), 25u);
+  for (std::string_view k : keywords) EXPECT_EQ(token_string(lookup(k)), k);
   for (int i = 0; i <= static_cast<int>(Token::keyword_end); ++i) {
     Token t = static_cast<Token>(i);
-    if (is_keyword(t)) {
-      EXPECT_EQ(lookup(token_string(t)), t) << token_string(t);
-    } else {
-      EXPECT_EQ(lookup(token_string(t)), Token::IDENT) << token_string(t);
-    }
+    if (keywords.count(token_string(t)) != 0) continue;
+    EXPECT_EQ(lookup(token_string(t)), Token::IDENT) << token_string(t);
   }
   EXPECT_EQ(token_string(Token::EOF_), "EOF");
   EXPECT_EQ(token_string(Token::AND_NOT_ASSIGN), "&^=");

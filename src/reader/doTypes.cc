@@ -35,7 +35,7 @@ struct Declaring {
 
 // The declaring file's tree, held here while it lives so that leak checkers
 // see it reachable; volatile, since nothing reads it and the store must stay.
-Declaring* volatile declaring = nullptr;
+Declaring* volatile declaringTree = nullptr;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void doTypes() {
   // size the lookups would cost more time than the memory is worth.
   constexpr size_t kCopyTextsFrom = size_t{8} << 20;
   auto* d = new Declaring;
-  declaring = d;
+  declaringTree = d;
   std::string_view src;
   std::string err;
   if (!read_file(def, *d->source, &src, &err)) FATAL(err);

@@ -26,11 +26,6 @@ std::string parent(const std::string& dir) {
   return slash == 0 ? "/" : dir.substr(0, slash);
 }
 
-bool same_file(const char* a, const char* b) {
-  struct stat sa, sb;
-  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 std::string modulePath(std::string_view gomod) {
@@ -103,11 +98,11 @@ void findModule(std::string_view package) {
           importPath += rel;
         }
       }
-      qualifier = package;
+      ownQualifier = package;
       return;
     }
     if (dir == "/") break;
   }
   importPath = STUBSMITH_MODULE_PATH "/internal/lsp/protocol";
-  qualifier = "protocol";
+  ownQualifier = "protocol";
 }

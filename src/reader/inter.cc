@@ -64,7 +64,7 @@ struct Scope {
 };
 
 // The file whose interface is being read.
-File* declaring = nullptr;
+File* declaringFile = nullptr;
 std::string declaringDir;  // absolute
 // The declaring file's top-level types, and the other files of its package.
 std::unordered_map<std::string_view, const TypeSpec*> ownTypes;
@@ -74,7 +74,7 @@ std::unique_ptr<gobuild::Package> siblings;
 std::map<std::string, std::unique_ptr<OtherPackage>> packages;
 std::map<std::pair<std::string, std::string>, OtherPackage*> located;
 
-Scope declaringScope() { return {declaring, def, nullptr}; }
+Scope declaringScope() { return {declaringFile, def, nullptr}; }
 
 Scope scopeOf(const gobuild::TypeDecl& d, OtherPackage* pkg) {
   return d.spec == nullptr ? Scope{} : Scope{d.file, *d.path, pkg};
@@ -119,7 +119,7 @@ OtherPackage* loadPackage(const std::string& path, const Scope& s) {
 gobuild::TypeDecl lookupIdent(std::string_view name, const Scope& s) {
   if (s.pkg != nullptr) return s.pkg->files.findType(name);
   auto it = ownTypes.find(name);
-  if (it != ownTypes.end()) return {it->second, declaring, &def};
+  if (it != ownTypes.end()) return {it->second, declaringFile, &def};
   return siblings->findType(name);
 }
 
@@ -179,7 +179,7 @@ class Qualifier : public NameWriter {
     if (is_exported(name)) {
       if (scope_.pkg == nullptr) {
         f_->ownPackage = true;
-        out += ::qualifier;
+        out += ownQualifier;
       } else {
         out += mention(scope_.pkg->path, scope_.file->Name->Name);
       }
@@ -192,7 +192,7 @@ class Qualifier : public NameWriter {
   }
   void qualifier(std::string& out, std::string_view q) override {
     // The declaring file's own qualifiers are settled with its imports.
-    if (scope_.file == declaring) {
+    if (scope_.file == declaringFile) {
       f_->qualifiers.emplace(q);
       out += q;
       return;
@@ -350,9 +350,9 @@ Embedded resolveEmbedded(const Node* e, const Scope& s) {
     auto* sel = static_cast<const SelectorExpr*>(base);
     return follow(lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, true), written);
   }
-  if (base->kind != NodeKind::Ident || (s.file == declaring && base != e)) notSupported(written);
+  if (base->kind != NodeKind::Ident || (s.file == declaringFile && base != e)) notSupported(written);
   std::string_view name = static_cast<const Ident*>(base)->Name;
-  if (s.file == declaring) {
+  if (s.file == declaringFile) {
     auto it = ownTypes.find(name);
     if (it != ownTypes.end()) {
       const TypeSpec* spec = it->second;
@@ -495,7 +495,7 @@ std::string lowered(std::string_view name) {
 }
 
 void walkTypes(File* file) {
-  declaring = file;
+  declaringFile = file;
   ownTypes.clear();
   for (const TypeSpec* spec : gobuild::typeSpecs(file)) ownTypes.emplace(spec->Name->Name, spec);
   // The declaring file's directory as the go command would be run there.
@@ -503,10 +503,12 @@ void walkTypes(File* file) {
   declaringDir = abs.substr(0, std::max<size_t>(1, abs.rfind('/')));
   size_t slash = def.rfind('/');
   std::string dir = slash == std::string::npos ? "." : def.substr(0, slash == 0 ? 1 : slash);
-  struct stat self {};
-  stat(def.c_str(), &self);
-  siblings = std::make_unique<gobuild::Package>(dir, target, std::string(file->Name->Name), self.st_dev,
-                                                self.st_ino);
+  // The package's other files, without the declaring file under any name:
+  // the package reader lists and reads them when a lookup first misses here.
+  struct stat self;
+  bool selfKnown = stat(def.c_str(), &self) == 0;
+  siblings = std::make_unique<gobuild::Package>(dir, target, std::string(file->Name->Name),
+                                                selfKnown ? &self : nullptr);
   declaredImports.clear();
   for (int32_t i = 0; i < file->Imports.len; ++i) {
     const ImportSpec* s = file->Imports[i];

@@ -30,7 +30,7 @@ std::string lowered(std::string_view name);
 /// declaration order.
 void sortTypes();
 
-/// Sets importPath and qualifier from the go.mod nearest to the declaring
+/// Sets importPath and ownQualifier from the go.mod nearest to the declaring
 /// file, searched from its directory upwards (the path made absolute and
 /// cleaned, links not resolved; only a regular file counts): the module path
 /// joined with the declaring directory's path inside the module (in the

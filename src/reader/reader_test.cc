@@ -25,7 +25,7 @@ std::string records(const std::string& src, const std::string& t = "Server",
   static helpers::TempDir dir;
   def = (dir.path() / "x.go").string();
   typ = t;
-  qualifier = q;
+  ownQualifier = q;
   typeMet = false;
   types.clear();
   byname.clear();

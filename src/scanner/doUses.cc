@@ -12,6 +12,7 @@
 #include "gosyntax/parser.h"
 #include "gosyntax/position.h"
 #include "gosyntax/quote.h"
+#include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
 #include "phases.h"
 #include "registry.h"
@@ -99,7 +100,7 @@ void doUses() {
     if (!gobuild::compiled_file(target, name, path)) return false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return true;
-    return !(outExists && st.st_dev == outSt.st_dev && st.st_ino == outSt.st_ino);
+    return !(outExists && same_file(st, outSt));
   };
   // Resolution is not needed to find declarations by name, but it can fail
   // (scopes nested too deeply), and such a file must stop the run.
