@@ -1,6 +1,6 @@
-// Throughput of the stub file's last two steps on many methods: expanding a
-// stub-shaped template over records, and bringing the expanded text into
-// canonical layout. Rates count the bytes produced / formatted.
+// Throughput of the stub file's last two steps on many methods: building
+// the stub text from the records, and bringing that text into canonical
+// layout. Rates count the bytes produced / formatted.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Formatter fixtures: random texts of the shape the stub template expands
+"""Formatter fixtures: random texts of the shape the stub text takes
 to, with what the reference formatter makes of them.
 
     gen_printer_cases.py [--oracle O] make OUTDIR COUNT [SEED]
@@ -37,7 +37,7 @@ def rand_rendered(rng, depth=0):
 
 
 def stub_text(rng):
-    """The text the stub template expands to, continuations removed, for random records."""
+    """The stub text, continuations removed, for random records."""
     text = HEADER
     used = set()
     for _ in range(rng.choice([0, 1, 2, 3, 6, 20])):
