@@ -51,6 +51,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import repo
 import runs
+from gotypes import mutate_bytes as mutate
 from runs import read
 
 REPO = repo.ROOT
@@ -62,14 +63,6 @@ ASAN_NOTE = re.compile(rb"==\d+==WARNING: ASan is ignoring requested __asan_hand
 PREVIOUS = b"package lspimpl\n\n// left by an earlier run\n"
 ROOT = os.geteuid() == 0
 
-# Inserted by mutations; the ones marked generic bring in type parameters.
-TOKENS = [b"{", b"}", b"(", b")", b"[", b"]", b",", b";", b".", b"*", b"...", b"<-", b"func",
-          b"interface", b"type", b"struct", b"map[", b"chan ", b"\x00", b"\xff", b"\xc3", b"\xed\xa0\x80",
-          b"\xef\xbb\xbf", b"\r", b"\n", b"`", b'"', b"'", b"\\", b"/*", b"*/", b"//", b"0x", b"1e",
-          b"'\\u'", b"\n//line x.go:1\n", b"\n//line :99999999999:1\n", b"/*line a:1:1*/",
-          b"\n//line :0\n", b"\n//line x.go:-5:3\n", b"\n//line /abs/f.go:7:2147483648\n",
-          b"//line \n", b"\n/*line :4294967296*/", b"package lspimpl\n", b"_", b"s"]
-GENERIC_TOKENS = [b"[T any]", b"[K comparable, V any]", b"~int | ~string", b"[T, U]", b"~"]
 # The reference's messages about type parameters.
 GENERIC_MESSAGE = re.compile(rb"type argument|type parameter|type constraint")
 
@@ -231,47 +224,6 @@ type Server interface {
 }
 """
 IMPL = b"package lspimpl\n\ntype Server struct{}\n\nfunc (s *Server) exit(_ context.Context) error { return nil }\n"
-
-
-# --- mutation --------------------------------------------------------------
-
-def mutate(rng, data, others):
-    """1 to 4 random edits of data; returns (bytes, whether generic syntax was inserted)."""
-    generic = False
-    for _ in range(rng.randint(1, 4)):
-        n = len(data)
-        i = rng.randint(0, n)
-        j = min(n, i + rng.choice([1, 1, 2, 5, 20, 200]))
-        r = rng.random()
-        if r < 0.15 and n:
-            k = rng.randrange(n)
-            data = data[:k] + bytes([data[k] ^ (1 << rng.randrange(8))]) + data[k + 1:]
-        elif r < 0.3:
-            data = data[:i] + data[j:]
-        elif r < 0.4:
-            data = data[:j] + data[i:j] + data[j:]
-        elif r < 0.75:
-            if rng.random() < 0.06:
-                tok, generic = rng.choice(GENERIC_TOKENS), True
-            else:
-                tok = rng.choice(TOKENS)
-            data = data[:i] + tok + data[i:]
-        elif r < 0.85 and others:
-            o = rng.choice(others)
-            k = rng.randint(0, len(o))
-            data = data[:i] + o[k:k + rng.randint(1, 300)] + data[j:]
-        elif r < 0.9:
-            data = data[:i]
-        else:
-            lines = data.split(b"\n")
-            a = rng.randrange(len(lines))
-            if rng.random() < 0.5:
-                b = rng.randrange(len(lines))
-                lines[a], lines[b] = lines[b], lines[a]
-            else:
-                lines[a:a + 1] = [lines[a]] * rng.randint(2, 50)
-            data = b"\n".join(lines)
-    return data, generic
 
 
 INTERFACE = re.compile(rb"^type\s+([A-Za-z_]\w*)\s+interface\b", re.M)
