@@ -67,10 +67,6 @@ ROOT = os.geteuid() == 0
 GENERIC_MESSAGE = re.compile(rb"type argument|type parameter|type constraint")
 
 
-def sh(cmd, **kw):
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
-
-
 class Probe:
     def __init__(self, a):
         self.a = a
@@ -254,7 +250,7 @@ def mutated_cases(probe, rng, count):
     texts = {p: read(p) for p in bases}
     print("classifying %d base files" % len(bases), flush=True)
     with ThreadPoolExecutor(a.jobs) as ex:
-        kinds = list(ex.map(lambda p: sh([a.oracle, "generic", p]).stdout.strip(), bases))
+        kinds = list(ex.map(lambda p: runs.run(runs.command([a.oracle, "generic"]), [p]).stdout.strip(), bases))
     generic_base = {p for p, k in zip(bases, kinds) if k == b"generic"}
     print("%d of them generic" % len(generic_base), flush=True)
     others = list(texts.values())

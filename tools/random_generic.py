@@ -12,17 +12,18 @@ dumpcheck, brought up to date in build/ unless -dumpcheck names one).
 Differing files are kept and listed. With -write DIR the files are only
 written, for syntax_rate.py.
 """
-import argparse, os, subprocess, sys, tempfile
+import argparse, os, sys, tempfile
 import repo
+import runs
 from gotypes import generic_file as make
 from concurrent.futures import ThreadPoolExecutor
 
 def check(path, dumpcheck, oracle):
-    w = subprocess.run([oracle, "dump", path], capture_output=True)
-    g = subprocess.run([dumpcheck, path], capture_output=True)
-    same = (w.returncode == g.returncode and w.stdout == g.stdout
+    w = runs.run(runs.command([oracle, "dump"]), [path])
+    g = runs.run(runs.command([dumpcheck]), [path])
+    same = (w.status == g.status and w.stdout == g.stdout
             and w.stderr.strip() == g.stderr.strip())
-    return same, w.returncode, w.stderr.decode(errors="replace").strip()[:150], \
+    return same, w.status, w.stderr.decode(errors="replace").strip()[:150], \
         g.stderr.decode(errors="replace").strip()[:150]
 
 

@@ -17,16 +17,16 @@ Prints the failing cases and then "N passed, M failed".
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 import repo
+import runs
 from gotypes import mutate_text
 
 def run(cmd):
-    r = subprocess.run(cmd, capture_output=True)
+    r = runs.run(runs.command(cmd[:-1]), cmd[-1:])
     return (r.stdout + r.stderr).decode('utf-8', 'replace').strip()
 
 
@@ -79,8 +79,8 @@ def main():
     flag = ['-all'] if args.all else []
     for i in range(0, len(cases), 200):
         chunk = cases[i:i + 200]
-        out = subprocess.run([args.parsecheck, '-z'] + flag + [c[2] for c in chunk],
-                             capture_output=True).stdout.decode('utf-8', 'replace')
+        out = runs.run(runs.command([args.parsecheck, '-z'] + flag),
+                       [c[2] for c in chunk]).stdout.decode('utf-8', 'replace')
         got += out.split('\0')[:len(chunk)]
 
     passed = failed = 0
