@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,6 +86,43 @@ inline bool bindSocket(const fs::path& p) {
   return bound;
 }
 
+/// What stands at p: "nothing", or its kind and owner ("own" where it is
+/// the user running the test, else "uid N"), then a link's target, a
+/// directory's entries, or a file's link count, mode and content.
+inline std::string describe(const fs::path& p) {
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0) return "nothing";
+  const std::string owner = st.st_uid == geteuid() ? " own" : " uid " + std::to_string(st.st_uid);
+  if (S_ISFIFO(st.st_mode)) return "fifo" + owner;
+  if (S_ISSOCK(st.st_mode)) return "socket" + owner;
+  if (S_ISLNK(st.st_mode)) return "link" + owner + " to " + fs::read_symlink(p).string();
+  if (S_ISDIR(st.st_mode)) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s = "directory" + owner + (names.empty() ? "" : " holding");
+    for (const std::string& n : names) s += " " + n;
+    return s;
+  }
+  if (!S_ISREG(st.st_mode)) return "special" + owner;
+  char mode[8];
+  snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+  return "file" + owner + ", " + std::to_string(st.st_nlink) + " link(s), mode " + mode + ": " +
+         slurp(p).value_or("?");
+}
+
+/// What stands under dir, one line per entry (describe), in name order.
+inline std::string describeTree(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    lines.push_back(e.path().lexically_relative(dir).string() + ": " + describe(e.path()));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
 /// A project whose interface has the given number of methods, in
 /// dir/api/server.go, and no implementation in dir/impl: its stubs take
 /// about 100 bytes a method, its dump about 5 KB.
@@ -118,6 +156,19 @@ class TempDir {
 };
 
 #ifdef STUBSMITH_BIN  // the binary tests only
+
+inline const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
+
+/// A fresh copy of a fixture project's in/ at dir.
+inline void copyProject(const std::string& name, const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::copy(kProjects / name / "in", dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+/// A file of a fixture project's want/, or "<none>".
+inline std::string want(const std::string& name, const std::string& file) {
+  return slurp(kProjects / name / "want" / file).value_or("<none>");
+}
 
 struct RunResult {
   int status = -1;
