@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,6 +244,26 @@ inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::pa
   r.out = slurp(outp).value_or("");
   r.err = slurp(errp).value_or("");
   return r;
+}
+
+inline bool haveGo() { return std::system("command -v go >/dev/null 2>&1") == 0; }
+
+/// Runs `go build ./...` and `go vet ./...` in dir with GOTOOLCHAIN=local
+/// and the settings (NAME=VALUE words) in their environment, the build
+/// cache in cache where neither GOCACHE nor HOME says where; their output
+/// when one fails, else empty.
+inline std::string goCheck(const fs::path& dir, const fs::path& cache, const std::string& settings = "") {
+  std::string env = "cd '" + dir.string() + "' && " + settings + (settings.empty() ? "" : " ") + "GOTOOLCHAIN=local ";
+  if (std::getenv("GOCACHE") == nullptr && std::getenv("HOME") == nullptr) env += "GOCACHE='" + cache.string() + "' ";
+  std::string out;
+  for (const char* cmd : {"go build ./... 2>&1", "go vet ./... 2>&1"}) {
+    FILE* p = popen((env + cmd).c_str(), "r");
+    if (p == nullptr) return "popen failed";
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    if (pclose(p) != 0) return out.empty() ? std::string(cmd) + " failed" : out;
+  }
+  return "";
 }
 
 /// The dump path of a run with an empty STUBSMITH_AST: shared by every user
