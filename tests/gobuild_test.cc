@@ -14,25 +14,6 @@ namespace {
 
 using namespace helpers;
 
-bool haveGo() { return std::system("command -v go >/dev/null 2>&1") == 0; }
-
-/// Runs `go build` and `go vet` on every package of the module at dir,
-/// offline; their output when one fails, else empty.
-std::string goCheck(const fs::path& dir, const fs::path& cache) {
-  std::string env = "cd '" + dir.string() + "' && GOFLAGS=-mod=mod GOPROXY=off GO111MODULE=on GOTOOLCHAIN=local ";
-  if (std::getenv("GOCACHE") == nullptr && std::getenv("HOME") == nullptr)
-    env += "GOCACHE='" + cache.string() + "' ";
-  std::string out;
-  for (const char* cmd : {"go build ./... 2>&1", "go vet ./... 2>&1"}) {
-    FILE* p = popen((env + cmd).c_str(), "r");
-    if (p == nullptr) return "popen failed";
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    if (pclose(p) != 0) return out.empty() ? std::string(cmd) + " failed" : out;
-  }
-  return "";
-}
-
 struct Module {
   const char* name;
   fs::path dir;           // copied whole
@@ -66,7 +47,7 @@ TEST(GoBuild, GeneratedFilesBuildVetAndImplementTheInterface) {
     fs::copy(m.dir, root, fs::copy_options::recursive);
     RunResult r = runStubsmith(m.args, root / m.cwd);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(goCheck(root, tmp.path() / "gocache"), "");
+    EXPECT_EQ(goCheck(root, tmp.path() / "gocache", "GOFLAGS=-mod=mod GOPROXY=off GO111MODULE=on"), "");
   }
 }
 

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,6 +87,43 @@ inline bool bindSocket(const fs::path& p) {
   return bound;
 }
 
+/// What stands at p: "nothing", or its kind and owner ("own" where it is
+/// the user running the test, else "uid N"), then a link's target, a
+/// directory's entries, or a file's link count, mode and content.
+inline std::string describe(const fs::path& p) {
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0) return "nothing";
+  const std::string owner = st.st_uid == geteuid() ? " own" : " uid " + std::to_string(st.st_uid);
+  if (S_ISFIFO(st.st_mode)) return "fifo" + owner;
+  if (S_ISSOCK(st.st_mode)) return "socket" + owner;
+  if (S_ISLNK(st.st_mode)) return "link" + owner + " to " + fs::read_symlink(p).string();
+  if (S_ISDIR(st.st_mode)) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s = "directory" + owner + (names.empty() ? "" : " holding");
+    for (const std::string& n : names) s += " " + n;
+    return s;
+  }
+  if (!S_ISREG(st.st_mode)) return "special" + owner;
+  char mode[8];
+  snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+  return "file" + owner + ", " + std::to_string(st.st_nlink) + " link(s), mode " + mode + ": " +
+         slurp(p).value_or("?");
+}
+
+/// What stands under dir, one line per entry (describe), in name order.
+inline std::string describeTree(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    lines.push_back(e.path().lexically_relative(dir).string() + ": " + describe(e.path()));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
 /// A project whose interface has the given number of methods, in
 /// dir/api/server.go, and no implementation in dir/impl: its stubs take
 /// about 100 bytes a method, its dump about 5 KB.
@@ -118,6 +157,19 @@ class TempDir {
 };
 
 #ifdef STUBSMITH_BIN  // the binary tests only
+
+inline const fs::path kProjects = fs::path(TESTDATA_DIR) / "projects";
+
+/// A fresh copy of a fixture project's in/ at dir.
+inline void copyProject(const std::string& name, const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::copy(kProjects / name / "in", dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+/// A file of a fixture project's want/, or "<none>".
+inline std::string want(const std::string& name, const std::string& file) {
+  return slurp(kProjects / name / "want" / file).value_or("<none>");
+}
 
 struct RunResult {
   int status = -1;
@@ -192,6 +244,26 @@ inline RunResult runStubsmith(const std::vector<std::string>& args, const fs::pa
   r.out = slurp(outp).value_or("");
   r.err = slurp(errp).value_or("");
   return r;
+}
+
+inline bool haveGo() { return std::system("command -v go >/dev/null 2>&1") == 0; }
+
+/// Runs `go build ./...` and `go vet ./...` in dir with GOTOOLCHAIN=local
+/// and the settings (NAME=VALUE words) in their environment, the build
+/// cache in cache where neither GOCACHE nor HOME says where; their output
+/// when one fails, else empty.
+inline std::string goCheck(const fs::path& dir, const fs::path& cache, const std::string& settings = "") {
+  std::string env = "cd '" + dir.string() + "' && " + settings + (settings.empty() ? "" : " ") + "GOTOOLCHAIN=local ";
+  if (std::getenv("GOCACHE") == nullptr && std::getenv("HOME") == nullptr) env += "GOCACHE='" + cache.string() + "' ";
+  std::string out;
+  for (const char* cmd : {"go build ./... 2>&1", "go vet ./... 2>&1"}) {
+    FILE* p = popen((env + cmd).c_str(), "r");
+    if (p == nullptr) return "popen failed";
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    if (pclose(p) != 0) return out.empty() ? std::string(cmd) + " failed" : out;
+  }
+  return "";
 }
 
 /// The dump path of a run with an empty STUBSMITH_AST: shared by every user

@@ -64,25 +64,6 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-bool haveGo() { return std::system("command -v go >/dev/null 2>&1") == 0; }
-
-/// The output of `go build ./...` and `go vet ./...` in dir when one fails,
-/// else empty; the environment is the test's, as the case set it.
-std::string goCheck(const fs::path& dir, const fs::path& cache) {
-  std::string env = "cd '" + dir.string() + "' && GOTOOLCHAIN=local ";
-  if (std::getenv("GOCACHE") == nullptr && std::getenv("HOME") == nullptr)
-    env += "GOCACHE='" + cache.string() + "' ";
-  std::string out;
-  for (const char* cmd : {"go build ./... 2>&1", "go vet ./... 2>&1"}) {
-    FILE* p = popen((env + cmd).c_str(), "r");
-    if (p == nullptr) return "popen failed";
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    if (pclose(p) != 0) return out.empty() ? std::string(cmd) + " failed" : out;
-  }
-  return "";
-}
-
 class Layout : public testing::TestWithParam<Case> {};
 
 TEST_P(Layout, BehavesAsRecordedAndBuilds) {

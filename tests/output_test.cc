@@ -124,9 +124,9 @@ TEST(Output, StopsWhereNoStubWouldBuild) {
       {"type Server interface{ Rename(ctx context.Context, oldName, newName string) error }",
        "rename in impl/a.go declares 2 parameters, want 3"},
   };
-  const bool haveGo = std::system("command -v go >/dev/null 2>&1") == 0;
+  const bool go = haveGo();
   for (const auto& [decl, msg, stdlib] : cases) {
-    if (stdlib && !haveGo) continue;
+    if (stdlib && !go) continue;
     SCOPED_TRACE(decl);
     TempDir tmp;
     fs::create_directories(tmp.path() / "api");

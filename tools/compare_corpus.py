@@ -19,7 +19,7 @@ build/ in the repository.
   -k  keep the work directory and print its path
 The tools -r and -p use are brought up to date with cmake first.
 """
-import argparse, os, shutil, subprocess, sys, tempfile
+import argparse, os, shutil, sys, tempfile
 
 import repo
 import runs
@@ -62,7 +62,7 @@ def main():
     passed = skipped = generic = 0
     failures = []
     for f in go_files(a.dir):
-        g = subprocess.run([a.oracle, "generic", f], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        g = runs.run(runs.command([a.oracle, "generic"]), [f], work, env)
         generic += g.stdout.strip() == b"generic"
         for p in (ref_ast, our_ast):
             if os.path.exists(p):
@@ -70,8 +70,8 @@ def main():
         args = ["-t", "NoSuchType", "-d", f, "-u", impl, "-o", os.path.join(work, "out.go")]
         if a.mode == "dumpcheck":
             # Parse errors are compared whole: neither side adds a prefix.
-            ref = runs.run(runs.Tool([a.oracle, "dump"], None), [f], work, env, None)
-            ours = runs.run(runs.Tool([tool], None), [f], work, env, None)
+            ref = runs.run(runs.command([a.oracle, "dump"]), [f], work, env, None)
+            ours = runs.run(runs.command([tool]), [f], work, env, None)
             diff = [x for x in ("status", "stderr", "stdout") if getattr(ref, x) != getattr(ours, x)]
         else:
             ref = runs.run(runs.reference(a.oracle), args, work, env, ref_ast)
@@ -79,7 +79,7 @@ def main():
                 if ref.ast is None:  # only a file that parses has a tree to rebuild
                     skipped += 1
                     continue
-                ours = runs.run(runs.Tool([tool], None), [f, ref_ast], work, env, None)
+                ours = runs.run(runs.command([tool]), [f, ref_ast], work, env, None)
                 diff = ["redump failed"] if ours.status != 0 else \
                     ["ast"] if ours.stdout != ref.ast else []
             else:

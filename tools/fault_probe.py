@@ -47,10 +47,12 @@ import sys
 import tempfile
 import threading
 import time
+from typing import NamedTuple
 from concurrent.futures import ThreadPoolExecutor
 
 import repo
 import runs
+from gotypes import mutate_bytes as mutate
 from runs import read
 
 REPO = repo.ROOT
@@ -62,20 +64,8 @@ ASAN_NOTE = re.compile(rb"==\d+==WARNING: ASan is ignoring requested __asan_hand
 PREVIOUS = b"package lspimpl\n\n// left by an earlier run\n"
 ROOT = os.geteuid() == 0
 
-# Inserted by mutations; the ones marked generic bring in type parameters.
-TOKENS = [b"{", b"}", b"(", b")", b"[", b"]", b",", b";", b".", b"*", b"...", b"<-", b"func",
-          b"interface", b"type", b"struct", b"map[", b"chan ", b"\x00", b"\xff", b"\xc3", b"\xed\xa0\x80",
-          b"\xef\xbb\xbf", b"\r", b"\n", b"`", b'"', b"'", b"\\", b"/*", b"*/", b"//", b"0x", b"1e",
-          b"'\\u'", b"\n//line x.go:1\n", b"\n//line :99999999999:1\n", b"/*line a:1:1*/",
-          b"\n//line :0\n", b"\n//line x.go:-5:3\n", b"\n//line /abs/f.go:7:2147483648\n",
-          b"//line \n", b"\n/*line :4294967296*/", b"package lspimpl\n", b"_", b"s"]
-GENERIC_TOKENS = [b"[T any]", b"[K comparable, V any]", b"~int | ~string", b"[T, U]", b"~"]
 # The reference's messages about type parameters.
 GENERIC_MESSAGE = re.compile(rb"type argument|type parameter|type constraint")
-
-
-def sh(cmd, **kw):
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
 
 
 class Probe:
@@ -233,47 +223,6 @@ type Server interface {
 IMPL = b"package lspimpl\n\ntype Server struct{}\n\nfunc (s *Server) exit(_ context.Context) error { return nil }\n"
 
 
-# --- mutation --------------------------------------------------------------
-
-def mutate(rng, data, others):
-    """1 to 4 random edits of data; returns (bytes, whether generic syntax was inserted)."""
-    generic = False
-    for _ in range(rng.randint(1, 4)):
-        n = len(data)
-        i = rng.randint(0, n)
-        j = min(n, i + rng.choice([1, 1, 2, 5, 20, 200]))
-        r = rng.random()
-        if r < 0.15 and n:
-            k = rng.randrange(n)
-            data = data[:k] + bytes([data[k] ^ (1 << rng.randrange(8))]) + data[k + 1:]
-        elif r < 0.3:
-            data = data[:i] + data[j:]
-        elif r < 0.4:
-            data = data[:j] + data[i:j] + data[j:]
-        elif r < 0.75:
-            if rng.random() < 0.06:
-                tok, generic = rng.choice(GENERIC_TOKENS), True
-            else:
-                tok = rng.choice(TOKENS)
-            data = data[:i] + tok + data[i:]
-        elif r < 0.85 and others:
-            o = rng.choice(others)
-            k = rng.randint(0, len(o))
-            data = data[:i] + o[k:k + rng.randint(1, 300)] + data[j:]
-        elif r < 0.9:
-            data = data[:i]
-        else:
-            lines = data.split(b"\n")
-            a = rng.randrange(len(lines))
-            if rng.random() < 0.5:
-                b = rng.randrange(len(lines))
-                lines[a], lines[b] = lines[b], lines[a]
-            else:
-                lines[a:a + 1] = [lines[a]] * rng.randint(2, 50)
-            data = b"\n".join(lines)
-    return data, generic
-
-
 INTERFACE = re.compile(rb"^type\s+([A-Za-z_]\w*)\s+interface\b", re.M)
 UNEXPORTED = re.compile(rb"^func\s+(?:\([^)]*\)\s*)?([a-z]\w*)\s*\(", re.M)
 
@@ -302,7 +251,7 @@ def mutated_cases(probe, rng, count):
     texts = {p: read(p) for p in bases}
     print("classifying %d base files" % len(bases), flush=True)
     with ThreadPoolExecutor(a.jobs) as ex:
-        kinds = list(ex.map(lambda p: sh([a.oracle, "generic", p]).stdout.strip(), bases))
+        kinds = list(ex.map(lambda p: runs.run(runs.command([a.oracle, "generic"]), [p]).stdout.strip(), bases))
     generic_base = {p for p, k in zip(bases, kinds) if k == b"generic"}
     print("%d of them generic" % len(generic_base), flush=True)
     others = list(texts.values())
@@ -344,260 +293,296 @@ def mutated_cases(probe, rng, count):
 
 
 # --- hostile cases -----------------------------------------------------------
+#
+# Each case is a row: a project (api.go, impl/server.go and more files, or a
+# function that sets up what a file cannot hold), the arguments, and how the
+# probe runs it. Texts too large to keep at hand are functions that make them.
 
-def hostile_cases(probe):
-    a = probe.a
-    root = tempfile.mkdtemp(prefix="hostile-", dir=a.work)
-    os.chmod(root, 0o755)
-    std = ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "out.go"]
+STD = ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "out.go"]
 
-    def project(name, api=API, impl=None, files=None):
-        d = os.path.join(root, name)
-        write(os.path.join(d, "api.go"), api)
-        write(os.path.join(d, "impl/server.go"), IMPL if impl is None else impl)
-        for f, t in (files or {}).items():
-            write(os.path.join(d, f), t)
-        return d
 
-    def both(name, text, **kw):
-        """text as the declaring file, then as an implementing file."""
-        probe.case(name + " declaring", project(name + "-d", api=text), std, **kw)
-        probe.case(name + " implementing", project(name + "-i", impl=text), std, **kw)
+class Hostile(NamedTuple):
+    name: str
+    api: object = API          # the declaring file: bytes, or a function that makes them
+    impl: object = IMPL        # impl/server.go, likewise
+    files: dict = {}           # more files, by path in the project
+    setup: object = None       # a function of the project directory: what files cannot say
+    args: list = STD
+    run: dict = {}             # to Probe.case: prepare, compare, close, pre, env_extra...
+    root_only: bool = False
 
-    methods = b"".join(b"\tMethod%d(ctx context.Context, p *P%d) (*R%d, error)\n" % (i, i, i)
-                       for i in range(100000))
-    both("huge interface", b"package protocol\n\nimport \"context\"\n\ntype Server interface {\n" +
-         methods + b"}\n")
-    both("one long line", b"package protocol\ntype Server interface { " + b"; ".join(
-        b"M%d(int) error" % i for i in range(200000)) + b" }\n")
-    both("long identifier", b"package protocol\ntype Server interface { " + b"A" * 3000000 +
-         b"(x int) error }\n")
-    both("many parameters", b"package protocol\ntype Server interface { M(" +
-         b", ".join(b"int" for _ in range(100000)) + b") error }\n")
-    probe.case("many blank parameters", project(
-        "blanks", api=b"package protocol\ntype Server interface { M(" +
-        b", ".join(b"int" for _ in range(20000)) + b") error }\n",
-        impl=b"package lspimpl\nfunc (s *Server) m(" + b", ".join(b"_ int" for _ in range(20000)) +
-        b") error { return nil }\n"), std)
-    for depth in (1000, 100000, 1000000):
-        both("deep pointers %d" % depth, b"package protocol\ntype Server interface { M(" +
-             b"*" * depth + b"int) error }\n")
-        both("deep slices %d" % depth, b"package protocol\ntype Server interface { M(" +
-             b"[]" * depth + b"int) error }\n")
-        both("deep parens %d" % depth, b"package protocol\nvar x = " + b"(" * depth + b"1" +
-             b")" * depth + b"\ntype Server interface { M() }\n")
-        both("deep blocks %d" % depth, b"package lspimpl\nfunc f() " + b"{" * depth + b"}" * depth + b"\n")
-        both("deep func types %d" % depth, b"package protocol\ntype Server interface { M(" +
-             b"func(" * depth + b")" * depth + b") }\n")
-        both("deep interfaces %d" % depth, b"package protocol\ntype Server " +
-             b"interface{ M(" * depth + b")}" * depth + b"\n")
-        both("unclosed %d" % depth, b"package protocol\ntype Server interface { M(" + b"[" * depth)
-    both("invalid UTF-8", b"package protocol\ntype Server interface { M\xff\xfe(x \xc3) error }\n")
-    both("invalid UTF-8 in comment and string", b"package protocol\n// \xff\xfe\nvar s = \"\xc3\x28\"\n"
-         b"type Server interface { M() }\n")
-    both("NUL bytes", b"package protocol\x00\ntype Server interface { M(\x00) error }\n\x00")
-    both("NUL in identifier", b"package protocol\ntype Server interface { M\x00x() }\n")
-    both("only NUL", b"\x00" * 1000)
-    both("BOM", b"\xef\xbb\xbfpackage protocol\ntype Server interface { M() }\n")
-    both("BOM in the middle", b"package protocol\n\xef\xbb\xbftype Server interface { M() }\n")
-    both("empty file", b"")
-    both("CR line ends", b"package protocol\r\ntype Server interface {\r\nM()\r\n}\r\n")
-    for i, directive in enumerate([b"//line :0", b"//line x.go:0", b"//line x.go:99999999999999999999",
-                                   b"//line x.go:2147483647:2147483647", b"//line x.go:-1",
-                                   b"//line :5:", b"//line ::", b"//line x.go:1:0", b"/*line a:1:1*/",
-                                   b"//line " + b"x" * 100000 + b".go:7", b"//line \xff.go:3",
-                                   b"//line x.go:1\x00", b"//line /abs/../x.go:3:4"]):
-        both("line directive %d" % i, b"package protocol\n" + directive + b"\ntype Server interface { M("
-             b"\n) error; N(x) ( }\n")
-        both("line directive, ok %d" % i, b"package protocol\n" + directive +
-             b"\ntype Server interface { M(x int) error }\n")
-    comments = b"package protocol\n" + b"// comment\n" * 300000 + b"type Server interface { M() }\n"
-    both("many comments", comments)
-    both("huge string", b"package protocol\nvar s = \"" + b"x" * 5000000 + b"\"\ntype Server interface { M() }\n")
-    both("huge raw string", b"package protocol\nvar s = `" + b"\n" * 1000000 + b"`\ntype Server interface { M() }\n")
 
-    # A directory of 10,000 files, one of them forwarding.
-    d = project("many files")
+def both(name, text, **run):
+    """text as the declaring file, then as an implementing file."""
+    return [Hostile(name + " declaring", api=text, run=run), Hostile(name + " implementing", impl=text, run=run)]
+
+
+def args(d="$SRC/api.go", u="$SRC/impl", o="out.go"):
+    return ["-d", d, "-u", u, "-o", o]
+
+
+# Texts, each as the declaring file and as a file of the implementing package.
+DEPTHS = (1000, 100000, 1000000)
+DEEP = [
+    ("deep pointers", lambda n: b"package protocol\ntype Server interface { M(" + b"*" * n + b"int) error }\n"),
+    ("deep slices", lambda n: b"package protocol\ntype Server interface { M(" + b"[]" * n + b"int) error }\n"),
+    ("deep parens", lambda n: b"package protocol\nvar x = " + b"(" * n + b"1" + b")" * n +
+     b"\ntype Server interface { M() }\n"),
+    ("deep blocks", lambda n: b"package lspimpl\nfunc f() " + b"{" * n + b"}" * n + b"\n"),
+    ("deep func types", lambda n: b"package protocol\ntype Server interface { M(" + b"func(" * n + b")" * n +
+     b") }\n"),
+    ("deep interfaces", lambda n: b"package protocol\ntype Server " + b"interface{ M(" * n + b")}" * n + b"\n"),
+    ("unclosed", lambda n: b"package protocol\ntype Server interface { M(" + b"[" * n),
+]
+LINE_DIRECTIVES = [b"//line :0", b"//line x.go:0", b"//line x.go:99999999999999999999",
+                   b"//line x.go:2147483647:2147483647", b"//line x.go:-1", b"//line :5:", b"//line ::",
+                   b"//line x.go:1:0", b"/*line a:1:1*/", b"//line " + b"x" * 100000 + b".go:7",
+                   b"//line \xff.go:3", b"//line x.go:1\x00", b"//line /abs/../x.go:3:4"]
+TEXTS = [
+    ("huge interface", lambda: b"package protocol\n\nimport \"context\"\n\ntype Server interface {\n" + b"".join(
+        b"\tMethod%d(ctx context.Context, p *P%d) (*R%d, error)\n" % (i, i, i) for i in range(100000)) + b"}\n"),
+    ("one long line", lambda: b"package protocol\ntype Server interface { " + b"; ".join(
+        b"M%d(int) error" % i for i in range(200000)) + b" }\n"),
+    ("long identifier", lambda: b"package protocol\ntype Server interface { " + b"A" * 3000000 + b"(x int) error }\n"),
+    ("many parameters", lambda: b"package protocol\ntype Server interface { M(" +
+     b", ".join(b"int" for _ in range(100000)) + b") error }\n"),
+] + [("%s %d" % (name, n), lambda f=f, n=n: f(n)) for n in DEPTHS for name, f in DEEP] + [
+    ("invalid UTF-8", b"package protocol\ntype Server interface { M\xff\xfe(x \xc3) error }\n"),
+    ("invalid UTF-8 in comment and string", b"package protocol\n// \xff\xfe\nvar s = \"\xc3\x28\"\n"
+     b"type Server interface { M() }\n"),
+    ("NUL bytes", b"package protocol\x00\ntype Server interface { M(\x00) error }\n\x00"),
+    ("NUL in identifier", b"package protocol\ntype Server interface { M\x00x() }\n"),
+    ("only NUL", b"\x00" * 1000),
+    ("BOM", b"\xef\xbb\xbfpackage protocol\ntype Server interface { M() }\n"),
+    ("BOM in the middle", b"package protocol\n\xef\xbb\xbftype Server interface { M() }\n"),
+    ("empty file", b""),
+    ("CR line ends", b"package protocol\r\ntype Server interface {\r\nM()\r\n}\r\n"),
+] + [row for i, d in enumerate(LINE_DIRECTIVES) for row in (
+    ("line directive %d" % i, b"package protocol\n" + d + b"\ntype Server interface { M(\n) error; N(x) ( }\n"),
+    ("line directive, ok %d" % i, b"package protocol\n" + d + b"\ntype Server interface { M(x int) error }\n"))] + [
+    ("many comments", lambda: b"package protocol\n" + b"// comment\n" * 300000 + b"type Server interface { M() }\n"),
+    ("huge string", lambda: b"package protocol\nvar s = \"" + b"x" * 5000000 + b"\"\ntype Server interface { M() }\n"),
+    ("huge raw string", lambda: b"package protocol\nvar s = `" + b"\n" * 1000000 +
+     b"`\ntype Server interface { M() }\n"),
+    ("control bytes in a line directive", b"package protocol\n//line a\x1bb\x07c\x7fd.go:5\n"
+     b"type Server interface { M( }\n/*line e\rf\x1b]0;t\x07.go:9:3*/var x = )\n"),
+]
+
+# Setting up what a file cannot hold, in the project d.
+def many_files(d, duplicate=False):
+    """10,000 files, one of them forwarding, and maybe a second one."""
     for i in range(10000):
         write(os.path.join(d, "impl/f%05d.go" % i), b"package lspimpl\n\nfunc helper%d() {}\n" % i)
     write(os.path.join(d, "impl/f09999.go"), b"package lspimpl\n\nfunc (s *Server) hover(x, y int) {}\n")
-    probe.case("10,000 files", d, std)
-    write(os.path.join(d, "impl/f05000.go"), b"package lspimpl\n\nfunc (s *Server) hover() {}\n")
-    probe.case("10,000 files, duplicate", d, std)
+    if duplicate:
+        write(os.path.join(d, "impl/f05000.go"), b"package lspimpl\n\nfunc (s *Server) hover() {}\n")
 
-    # Special files and odd arguments.
-    d = project("fifo in impl")
-    os.mkfifo(os.path.join(d, "impl/x.go"))
-    probe.case("FIFO named *.go", d, std)
-    d = project("fifo as impl")
+
+def fifo_as_impl(d):
     os.remove(os.path.join(d, "impl/server.go"))
     os.rmdir(os.path.join(d, "impl"))
     os.mkfifo(os.path.join(d, "impl"))
-    probe.case("FIFO as -u", d, std)
-    d = project("device link in impl")
-    os.symlink("/dev/zero", os.path.join(d, "impl/z.go"))
-    probe.case("link to /dev/zero named *.go", d, std)
-    d = project("dangling link in impl")
-    os.symlink("nowhere", os.path.join(d, "impl/z.go"))
-    probe.case("dangling link named *.go", d, std)
-    d = project("directory named go")
-    os.mkdir(os.path.join(d, "impl/sub.go"))
-    probe.case("directory named *.go", d, std)
-    d = project("plain")
-    probe.case("-o /dev/full", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "/dev/full"])
-    probe.case("-o /dev/null", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "/dev/null"])
-    probe.case("-o a directory", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "$SRC/impl"])
-    probe.case("-o the declaring file", d, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "$SRC/./api.go"])
-    probe.case("long path", d, ["-d", "$SRC/" + "x/" * 3000 + "api.go", "-u", "$SRC/impl", "-o", "out.go"])
-    probe.case("-d a directory", d, ["-d", "$SRC/impl", "-u", "$SRC/impl", "-o", "out.go"])
-    sparse = os.path.join(d, "sparse.go")
-    with open(sparse, "wb") as f:
+
+
+def sparse(d):
+    with open(os.path.join(d, "sparse.go"), "wb") as f:
         f.truncate(6 << 30)
+
+
+def unreadable(*paths, fifo=False):
+    """As the user nobody: the paths in the project made unreadable (mode 0), an
+    unreadable FIFO in impl, or impl made unlistable ("impl" alone)."""
+    def setup(d):
+        for p, mode in (("", 0o755), ("impl", 0o755), ("api.go", 0o644), ("impl/server.go", 0o644), ("..", 0o755)):
+            os.chmod(os.path.join(d, p), mode)
+        work = os.path.dirname(os.path.dirname(d))
+        os.chmod(work, os.stat(work).st_mode | 0o755)
+        for p in paths:
+            os.chmod(os.path.join(d, p), 0o311 if p == "impl" else 0)
+        if fifo:
+            os.mkfifo(os.path.join(d, "impl/fifo.go"), 0)
+    return setup
+
+
+# Set up in each tool's own run directory (Probe.case's prepare).
+def own_dump(what):
+    """What stands at the dump path own/ast that STUBSMITH_AST names."""
+    def prepare(rundir):
+        p = os.path.join(rundir, "own", "ast")
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        if what == "earlier file":
+            write(p, b"x" * 100000)
+        elif what == "link":
+            os.symlink(os.path.join(rundir, "out.go"), p)
+        elif what == "directory":
+            os.mkdir(p)
+        elif what == "hard link":
+            os.link(os.path.join(rundir, "out.go"), p)
+    return prepare
+
+
+def planted(what):
+    """What stands at the run's own /tmp/ast (root: each run has a /tmp of its own)."""
+    def prepare(rundir):
+        p = os.path.join(rundir, "tmp", "ast")
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        os.chmod(os.path.dirname(p), 0o1777)
+        if what == "fifo":
+            os.mkfifo(p)
+        elif what == "dir":
+            os.mkdir(p)
+        elif what == "link":
+            os.symlink("/etc/passwd", p)
+        elif what == "hard link":
+            write(os.path.join(rundir, "tmp", "target"), b"precious\n")
+            os.link(os.path.join(rundir, "tmp", "target"), p)
+        elif what == "socket":
+            s = socket.socket(socket.AF_UNIX)
+            s.bind(p)
+            s.close()
+        elif what == "other":
+            write(p, b"another user's\n")
+            os.chmod(p, 0o666)
+            os.chown(p, 65534, 65534)
+    return prepare
+
+
+def fifo_out(rundir):
+    os.remove(os.path.join(rundir, "out.go"))
+    os.mkfifo(os.path.join(rundir, "out.go"))
+
+
+CONTROL_BYTES = {"impl/b\x1b\r\n.go": b"package lspimpl\n\nfunc (\n"}
+LARGE = b"package protocol\n\ntype Server interface {\n" + b"".join(
+    b"\tM%d(x int) error\n" % i for i in range(3000)) + b"}\n"
+SMALL_FS = "mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&"
+# Build constraints of 100,000 operands, or 100,000 parentheses deep: the
+# files they leave out hold a duplicate.
+BUILD_EXPRS = [("operands", lambda: b" || ".join(b"t%d" % i for i in range(100000)) + b" || ignore"),
+               ("nesting", lambda: b"(" * 100000 + b"ignore" + b")" * 100000),
+               ("negations", lambda: b"!(" * 100000 + b"ignore" + b")" * 100000)]
+# Deep nesting where the large stacks cannot be had: the address space
+# limited (not for the sanitizer build, which cannot run so), or a process
+# limit that refuses threads (as nobody: root is exempt). Ours alone; the
+# dump of a deep file is many GiB, cut by a file size limit.
+NESTED = {"values": lambda n: b"var x = []any{" + b"{" * n + b"}" * n + b"}\n",
+          "blocks": lambda n: b"func f() " + b"{" * n + b"}" * n + b"\n",
+          "parens": lambda n: b"var y = " + b"(" * n + b"1" + b")" * n + b"\n"}
+# (name, shell text run first, as nobody, builds: "release" and "bin" name
+# --release and --bin, and a case's name ends in its build directory's name)
+LIMITS = [("ulimit -v 300000", "ulimit -v 300000 && ulimit -f 65536 &&", False, ("release",)),
+          ("no threads", "ulimit -f 65536 && ulimit -u 1 &&", True, ("release", "bin"))]
+NESTED_CASES = [
+    Hostile("%s nested %d, %s file, %s, {build}" % (kind, depth, role, limit),
+            api=(lambda b=body, n=depth: b"package protocol\n" + b(n) + b"type Server interface { M() error }\n")
+            if role == "declaring" else API,
+            impl=(lambda b=body, n=depth: b"package lspimpl\n" + b(n)) if role == "implementing" else IMPL,
+            run=dict(pre=pre, nobody=nobody, compare=False, bin=build,
+                     env_extra={"ASAN_OPTIONS": "exitcode=86:detect_leaks=0"}),
+            root_only=limit == "no threads")
+    for depth in (10, 1000, 20000, 100000) for kind, body in NESTED.items()
+    for limit, pre, nobody, builds in LIMITS for build in builds for role in ("declaring", "implementing")]
+
+HOSTILE = [row for name, text in TEXTS for row in both(name, text)] + [
+    Hostile("many blank parameters",
+            api=b"package protocol\ntype Server interface { M(" + b", ".join(b"int" for _ in range(20000)) +
+            b") error }\n",
+            impl=b"package lspimpl\nfunc (s *Server) m(" + b", ".join(b"_ int" for _ in range(20000)) +
+            b") error { return nil }\n"),
+    Hostile("10,000 files", setup=many_files),
+    Hostile("10,000 files, duplicate", setup=lambda d: many_files(d, duplicate=True)),
+    # Special files and odd arguments.
+    Hostile("FIFO named *.go", setup=lambda d: os.mkfifo(os.path.join(d, "impl/x.go"))),
+    Hostile("FIFO as -u", setup=fifo_as_impl),
+    Hostile("link to /dev/zero named *.go", setup=lambda d: os.symlink("/dev/zero", os.path.join(d, "impl/z.go"))),
+    Hostile("dangling link named *.go", setup=lambda d: os.symlink("nowhere", os.path.join(d, "impl/z.go"))),
+    Hostile("directory named *.go", setup=lambda d: os.mkdir(os.path.join(d, "impl/sub.go"))),
+    Hostile("-o /dev/full", args=args(o="/dev/full")),
+    Hostile("-o /dev/null", args=args(o="/dev/null")),
+    Hostile("-o a directory", args=args(o="$SRC/impl")),
+    Hostile("-o the declaring file", args=args(o="$SRC/./api.go")),
+    Hostile("long path", args=args(d="$SRC/" + "x/" * 3000 + "api.go")),
+    Hostile("-d a directory", args=args(d="$SRC/impl")),
     # The reference runs out of memory on these; ours refuses them as too large.
-    probe.case("-d a 6 GB sparse file", d, ["-d", sparse, "-u", "$SRC/impl", "-o", "out.go"], compare=False)
-    probe.case("-d /dev/zero", d, ["-d", "/dev/zero", "-u", "$SRC/impl", "-o", "out.go"], compare=False)
-    os.remove(sparse)
-    for close in ((2,), (1, 2), (0, 1, 2)):
-        d = project("closed %s" % (close,), impl=IMPL + b"func (s *Server) exit(x int) {}\n")
-        # The reference writes the diagnostic into the dump when only 2 is closed.
-        probe.case("duplicate with %s closed" % (close,), d, std, close=close, compare=close != (2,))
+    Hostile("-d a 6 GB sparse file", setup=sparse, args=args(d="$SRC/sparse.go"), run=dict(compare=False)),
+    Hostile("-d /dev/zero", setup=sparse, args=args(d="/dev/zero"), run=dict(compare=False)),
+] + [
+    # The reference writes the diagnostic into the dump when only 2 is closed.
+    Hostile("duplicate with %s closed" % (close,), impl=IMPL + b"func (s *Server) exit(x int) {}\n",
+            run=dict(close=close, compare=close != (2,)))
+    for close in ((2,), (1, 2), (0, 1, 2))
+] + [
     # Control bytes in names, directives and module paths: one line each.
-    d = project("control bytes", files={"impl/b\x1b\r\n.go": b"package lspimpl\n\nfunc (\n"})
-    probe.case("control bytes in an implementing file's name", d, std)
-    probe.case("control bytes in the declaring file's name", d,
-               ["-d", "$SRC/x\x1b[31m\a\r\ny\x7f.go", "-u", "$SRC/impl", "-o", "out.go"])
-    both("control bytes in a line directive", b"package protocol\n//line a\x1bb\x07c\x7fd.go:5\n"
-         b"type Server interface { M( }\n/*line e\rf\x1b]0;t\x07.go:9:3*/var x = )\n")
-    for i, m in enumerate([b'ex"a\\".org/x', b'"a/../b"', b"a\x1bb", b"/abs", b"a/", b"\xc3\x84"]):
-        probe.case("malformed module path %d" % i, project("module %d" % i, files={"go.mod": b"module " + m + b"\n"}),
-                   std)
-    d = project("broken pipe")
-    probe.case("standard error a broken pipe, success", d, std, broken_stderr=True)
-    probe.case("standard error a broken pipe, failure", d, ["-d", "$SRC/none.go", "-u", "$SRC/impl", "-o", "out.go"],
-               broken_stderr=True)
-    large = project("large interface", api=b"package protocol\n\ntype Server interface {\n" +
-                    b"".join(b"\tM%d(x int) error\n" % i for i in range(3000)) + b"}\n")
-    probe.case("dump past ulimit -f", large, std, pre="ulimit -f 64 &&")
-
+    Hostile("control bytes in an implementing file's name", files=CONTROL_BYTES),
+    Hostile("control bytes in the declaring file's name", files=CONTROL_BYTES,
+            args=args(d="$SRC/x\x1b[31m\a\r\ny\x7f.go")),
+] + [Hostile("malformed module path %d" % i, files={"go.mod": b"module " + m + b"\n"})
+     for i, m in enumerate([b'ex"a\\".org/x', b'"a/../b"', b"a\x1bb", b"/abs", b"a/", b"\xc3\x84"])] + [
+    Hostile("standard error a broken pipe, success", run=dict(broken_stderr=True)),
+    Hostile("standard error a broken pipe, failure", args=args(d="$SRC/none.go"), run=dict(broken_stderr=True)),
+    Hostile("dump past ulimit -f", api=LARGE, run=dict(pre="ulimit -f 64 &&")),
+] + [
     # The dump path from STUBSMITH_AST: fresh, an earlier file, and refused.
-    def own(what):
-        def prepare(rundir):
-            p = os.path.join(rundir, "own", "ast")
-            os.makedirs(os.path.dirname(p), exist_ok=True)
-            if what == "earlier file":
-                write(p, b"x" * 100000)
-            elif what == "link":
-                os.symlink(os.path.join(rundir, "out.go"), p)
-            elif what == "directory":
-                os.mkdir(p)
-            elif what == "hard link":
-                os.link(os.path.join(rundir, "out.go"), p)
-        return prepare
-    for what in ("fresh", "earlier file", "link", "directory", "hard link"):
-        probe.case("STUBSMITH_AST, %s" % what, project("plain"), std, prepare=own(what),
-                   env_extra={"STUBSMITH_AST": "own/ast"}, dump_at="own/ast")
-
+    Hostile("STUBSMITH_AST, %s" % what, run=dict(prepare=own_dump(what), env_extra={"STUBSMITH_AST": "own/ast"},
+                                                  dump_at="own/ast"))
+    for what in ("fresh", "earlier file", "link", "directory", "hard link")
+] + [
     # A dump path that names a Go source or module file, or a file of /proc
     # whose mode cannot be set: refused before anything is written.
-    for name in ("out.go", "go.mod", "go.work.sum", "missing/x.go", "x.go/", "/proc/self/comm"):
-        probe.case("STUBSMITH_AST %s" % name, project("plain"), std, env_extra={"STUBSMITH_AST": name},
-                   dump_at=name if not name.startswith("/") else "no-dump")
-
-    # -o a FIFO without a reader, a name ending in "/", a new file on a full
-    # file system.
-    def fifo_out(rundir):
-        os.remove(os.path.join(rundir, "out.go"))
-        os.mkfifo(os.path.join(rundir, "out.go"))
-    probe.case("-o a FIFO without a reader", project("plain"), std, prepare=fifo_out)
-    probe.case("-o a file with a trailing slash", project("plain"), ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "out.go/"])
-    probe.case("-o a missing file with a trailing slash", project("plain"),
-               ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o", "new.go/"])
-
-    # Build constraints of 100,000 operands, or 100,000 parentheses deep: the
-    # files they leave out hold a duplicate.
-    n = 100000
-    for kind, expr in (("operands", b" || ".join(b"t%d" % i for i in range(n)) + b" || ignore"),
-                       ("nesting", b"(" * n + b"ignore" + b")" * n),
-                       ("negations", b"!(" * n + b"ignore" + b")" * n)):
-        probe.case("//go:build of 100,000 %s" % kind, project("build %s" % kind, files={
-            "impl/x.go": b"//go:build " + expr + b"\n\npackage lspimpl\n\nfunc (s *Server) exit(x int) {}\n"}), std)
-
-    # Deep nesting where the large stacks cannot be had: the address space
-    # limited (not for the sanitizer build, which cannot run so), or a
-    # process limit that refuses threads (as nobody: root is exempt). Ours
-    # alone; the dump of a deep file is many GiB, cut by a file size limit.
-    bodies = {"values": lambda n: b"var x = []any{" + b"{" * n + b"}" * n + b"}\n",
-              "blocks": lambda n: b"func f() " + b"{" * n + b"}" * n + b"\n",
-              "parens": lambda n: b"var y = " + b"(" * n + b"1" + b")" * n + b"\n"}
-    limits = [("ulimit -v 300000", "ulimit -v 300000 && ulimit -f 65536 &&", False)]
-    if ROOT:
-        limits.append(("no threads", "ulimit -f 65536 && ulimit -u 1 &&", True))
-    for depth in (10, 1000, 20000, 100000):
-        for kind, body in bodies.items():
-            decl = project("nested %s %d d" % (kind, depth), api=b"package protocol\n" + body(depth) +
-                           b"type Server interface { M() error }\n")
-            impl = project("nested %s %d i" % (kind, depth), impl=b"package lspimpl\n" + body(depth))
-            for limit, pre, nobody in limits:
-                for build in ((a.release, a.bin) if limit == "no threads" else (a.release,)):
-                    for role, d in (("declaring", decl), ("implementing", impl)):
-                        probe.case("%s nested %d, %s file, %s, %s" % (kind, depth, role, limit, os.path.basename(
-                            os.path.dirname(os.path.dirname(build)))), d, std, pre=pre, nobody=nobody,
-                            compare=False, bin=build, env_extra={"ASAN_OPTIONS": "exitcode=86:detect_leaks=0"})
-            shutil.rmtree(decl)
-            shutil.rmtree(impl)
-    if not ROOT:
-        return
-
-    def plant(what):
-        def prepare(rundir):
-            p = os.path.join(rundir, "tmp", "ast")
-            os.makedirs(os.path.dirname(p), exist_ok=True)
-            os.chmod(os.path.dirname(p), 0o1777)
-            if what == "fifo":
-                os.mkfifo(p)
-            elif what == "dir":
-                os.mkdir(p)
-            elif what == "link":
-                os.symlink("/etc/passwd", p)
-            elif what == "hard link":
-                write(os.path.join(rundir, "tmp", "target"), b"precious\n")
-                os.link(os.path.join(rundir, "tmp", "target"), p)
-            elif what == "socket":
-                s = socket.socket(socket.AF_UNIX)
-                s.bind(p)
-                s.close()
-            elif what == "other":
-                write(p, b"another user's\n")
-                os.chmod(p, 0o666)
-                os.chown(p, 65534, 65534)
-        return prepare
-    for what in ("fifo", "dir", "link", "hard link", "socket", "other"):
-        probe.case("/tmp/ast: %s" % what, project("plain"), std, prepare=plant(what))
-    probe.case("dump on a 64 KiB file system", large, std,
-               pre="mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&",
-               env_extra={"STUBSMITH_AST": "/tmp/small/ast"})
-    probe.case("new output on a 64 KiB file system", large, ["-d", "$SRC/api.go", "-u", "$SRC/impl", "-o",
-               "/tmp/small/new.go"], pre="mkdir -p /tmp/small && mount -t tmpfs -o size=64k tmpfs /tmp/small &&")
-
+    Hostile("STUBSMITH_AST %s" % name, run=dict(env_extra={"STUBSMITH_AST": name},
+                                                dump_at=name if not name.startswith("/") else "no-dump"))
+    for name in ("out.go", "go.mod", "go.work.sum", "missing/x.go", "x.go/", "/proc/self/comm")
+] + [
+    # -o a FIFO without a reader, a name ending in "/".
+    Hostile("-o a FIFO without a reader", run=dict(prepare=fifo_out)),
+    Hostile("-o a file with a trailing slash", args=args(o="out.go/")),
+    Hostile("-o a missing file with a trailing slash", args=args(o="new.go/")),
+] + [
+    Hostile("//go:build of 100,000 %s" % kind, files={
+        "impl/x.go": lambda e=expr: b"//go:build " + e() + b"\n\npackage lspimpl\n\nfunc (s *Server) exit(x int) {}\n"})
+    for kind, expr in BUILD_EXPRS
+] + NESTED_CASES + [
+    Hostile("/tmp/ast: %s" % what, run=dict(prepare=planted(what)), root_only=True)
+    for what in ("fifo", "dir", "link", "hard link", "socket", "other")
+] + [
+    # A dump, or a new output, on a full file system.
+    Hostile("dump on a 64 KiB file system", api=LARGE,
+            run=dict(pre=SMALL_FS, env_extra={"STUBSMITH_AST": "/tmp/small/ast"}), root_only=True),
+    Hostile("new output on a 64 KiB file system", api=LARGE, args=args(o="/tmp/small/new.go"), run=dict(pre=SMALL_FS),
+            root_only=True),
     # Unreadable entries, run as nobody.
-    d = project("unreadable", files={"impl/secret.go": b"package lspimpl\n"})
-    os.chmod(os.path.join(d, "impl/secret.go"), 0)
-    for p in (d, os.path.join(d, "impl")):
-        os.chmod(p, 0o755)
-    os.chmod(os.path.join(d, "api.go"), 0o644)
-    os.chmod(os.path.join(d, "impl/server.go"), 0o644)
+    Hostile("unreadable file in impl, as nobody", files={"impl/secret.go": b"package lspimpl\n"},
+            setup=unreadable("impl/secret.go"), run=dict(nobody=True), root_only=True),
+    Hostile("unreadable declaring file, as nobody", files={"impl/secret.go": b"package lspimpl\n"},
+            setup=unreadable("api.go"), run=dict(nobody=True), root_only=True),
+    Hostile("unlistable impl, as nobody", files={"impl/secret.go": b"package lspimpl\n"},
+            setup=unreadable("impl"), run=dict(nobody=True), root_only=True),
+    Hostile("unreadable FIFO in impl, as nobody", files={"impl/secret.go": b"package lspimpl\n"},
+            setup=unreadable(fifo=True), run=dict(nobody=True), root_only=True),
+]
+
+
+def hostile_cases(probe):
+    """Runs every row of HOSTILE that this user can set up, each in a project of its own."""
+    root = tempfile.mkdtemp(prefix="hostile-", dir=probe.a.work)
     os.chmod(root, 0o755)
-    os.chmod(a.work, os.stat(a.work).st_mode | 0o755)
-    probe.case("unreadable file in impl, as nobody", d, std, nobody=True)
-    os.chmod(os.path.join(d, "impl/secret.go"), 0o644)
-    os.chmod(os.path.join(d, "api.go"), 0)
-    probe.case("unreadable declaring file, as nobody", d, std, nobody=True)
-    os.chmod(os.path.join(d, "api.go"), 0o644)
-    os.chmod(os.path.join(d, "impl"), 0o311)
-    probe.case("unlistable impl, as nobody", d, std, nobody=True)
-    os.chmod(os.path.join(d, "impl"), 0o755)
-    os.mkfifo(os.path.join(d, "impl/fifo.go"), 0)
-    probe.case("unreadable FIFO in impl, as nobody", d, std, nobody=True)
+    made = lambda x: x() if callable(x) else x
+    for i, c in enumerate(HOSTILE):
+        if c.root_only and not ROOT:
+            continue
+        d = os.path.join(root, "case-%d" % i)
+        write(os.path.join(d, "api.go"), made(c.api))
+        write(os.path.join(d, "impl/server.go"), made(c.impl))
+        for f, t in c.files.items():
+            write(os.path.join(d, f), made(t))
+        if c.setup:
+            c.setup(d)
+        run, name = dict(c.run), c.name
+        if "bin" in run:
+            run["bin"] = getattr(probe.a, run["bin"])
+            name = name.format(build=os.path.basename(os.path.dirname(os.path.dirname(run["bin"]))))
+        probe.case(name, d, c.args, **run)
+        shutil.rmtree(d, ignore_errors=True)
 
 
 def main():

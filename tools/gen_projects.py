@@ -92,19 +92,13 @@ and prints the figures. Never run by CTest.
 """
 import argparse, os, random, re, shutil, subprocess, sys, tempfile
 
+import gotypes
 import repo
 import runs
+from gotypes import (EXPORTED, KEYWORDS, SMALL_PARAM_NAMES, Gen, ascii_lowered, camel, lowered, small_method_name,
+                     small_type)
 
 PROJECTS = os.path.join(repo.ROOT, "tests", "testdata", "projects")
-
-WORDS = ("text document did open close change save will rename hover signature help "
-         "completion resolve definition declaration type implementation references highlight "
-         "symbol code action lens link color formatting range folding selection call").split()
-EXPORTED = ["Location", "Range", "Position", "DocumentURI", "Ärger", "Ωmega", "TextEdit"]
-LOWER = ["string", "int", "bool", "error", "byte", "uint32", "float64", "any", "ärger", "_x", "ǅ"]
-QUAL = ["context.Context", "json.RawMessage", "pkg.Item", "pkg.Sub", "protocol.Foo"]
-BAD = ["map[string]int", "chan int", "<-chan bool", "func()", "func(int) error", "struct{}",
-       "struct{ a int }", "(int)", "(*Location)"]
 
 # Generic declarations for --generic projects: declaring file, interface
 # method types, interface elements, implementing package.
@@ -122,8 +116,6 @@ GENERIC_DECLS = [
     "type (\n\tTree[T interface{ Less(T) bool }] struct{ l, r *Tree[T] }\n\tLeaf Tree[T]\n)",
     "var cache = Map[[]int, int, string]",
 ]
-GENERIC_TYPES = ["List[int]", "*List[Location]", "Pair[string, int]", "[]Set[DocumentURI]",
-                 "pkg.Box[int]", "Opt[T]"]
 GENERIC_ELEMS = ["~int", "int | string", "List[int]", "pkg.Box[int, string]", "~[]byte | ~string"]
 GENERIC_IMPL = [
     "func first[T any](xs []T) T { return xs[0] }",
@@ -135,86 +127,6 @@ GENERIC_IMPL = [
     "type ordered interface{ ~int | ~string }",
 ]
 
-
-def camel(rng, n):
-    return "".join(rng.choice(WORDS).capitalize() for _ in range(n))
-
-
-class Gen:
-    def __init__(self, rng, named_only=False, grng=None):
-        self.rng = rng
-        self.grng = grng  # generic choices, apart so that rng's sequence stays the same
-        self.bad = rng.random() < 0.15  # this project may hold an unsupported type
-        self.named_only = named_only  # implementations name every parameter, never "_"
-        self.names = ["a", "b", "ctx", "params", "x", "n", "Über"] if named_only else \
-            ["a", "b", "ctx", "params", "x", "_", "n", "Über"]
-
-    def typ(self, depth=0):
-        r = self.rng.random()
-        if self.grng is not None and self.grng.random() < 0.003:
-            return self.grng.choice(GENERIC_TYPES)
-        if self.bad and r < 0.02:
-            return self.rng.choice(BAD)
-        if depth < 3 and r < 0.15:
-            return "*" + self.typ(depth + 1)
-        if depth < 3 and r < 0.25:
-            return "[]" + self.typ(depth + 1)
-        if depth < 3 and r < 0.28:
-            return "[%d]%s" % (self.rng.randint(1, 9), self.typ(depth + 1))
-        if r < 0.31:
-            return self.rng.choice(["interface{}", "interface{ M() }", "interface {\n\t\tM(x int) error\n\t}"])
-        if r < 0.5:
-            return self.rng.choice(QUAL)
-        if r < 0.75:
-            return self.rng.choice(EXPORTED)
-        return self.rng.choice(LOWER)
-
-    def fields(self, allow_names=True, variadic_ok=False):
-        n = self.rng.choice([0, 1, 1, 2, 2, 3, 4])
-        named = allow_names and (self.named_only or self.rng.random() < 0.7)
-        out = []
-        for i in range(n):
-            t = self.typ()
-            if named:
-                k = self.rng.choice([1, 1, 1, 2, 3])
-                names = ", ".join((lambda n: n + str(i) if n == "n" else n)(self.rng.choice(self.names)) + str(i) * (j > 0) for j in range(k))
-                out.append(names + " " + t)
-            else:
-                out.append(t)
-        if self.bad and variadic_ok and self.rng.random() < 0.05:
-            out.append(("rest ...int" if named else "...int"))
-        return out
-
-    def results(self):
-        r = self.rng.random()
-        if r < 0.12:
-            return ""
-        if r < 0.5:
-            t = self.typ()
-            return " " + (t if not t.startswith("(") else "(" + t + ")")
-        fs = self.fields()
-        if not fs:
-            return " ()"
-        return " (" + ", ".join(fs) + ")"
-
-    def method(self, name, counts=None):
-        fs = self.fields(variadic_ok=True)
-        if counts is not None:
-            counts[lowered(name)] = len(fs)
-        return "%s(%s)%s" % (name, ", ".join(fs), self.results())
-
-
-KEYWORDS = {"break", "case", "chan", "const", "continue", "default", "defer", "else",
-            "fallthrough", "for", "func", "go", "goto", "if", "import", "interface", "map",
-            "package", "range", "return", "select", "struct", "switch", "type", "var"}
-
-
-def lowered(name):
-    c = name[0]
-    low = c.lower()
-    if len(low) != 1:  # full case mapping; the simple one is what Go uses
-        low = {"İ": "i"}.get(c, c)
-    return low + name[1:]
 
 
 def make_project(root, seed, named_only=False, generic=False):
@@ -426,59 +338,6 @@ def make_module_project(root, seed, generic=False):
         return ["-t", typ, "-d", up + "/" + decl, "-u", rng.choice([".", "./"]),
                 "-o", os.path.relpath(out, impldir)], impldir
     return ["-t", typ, "-d", rng.choice(["", "./"]) + decl, "-u", impldir + rng.choice(["", "/"]), "-o", out], "."
-
-
-# Small projects: api.go and impl/ side by side, a handful of methods, and
-# implementations that name their parameters in every way: all or none
-# named, blank, named like the receiver or like the names forwarding stubs
-# make up (argN), too few or too many. Method names are lowered by the ASCII
-# rule only, so a method whose name starts with another capital never finds
-# an implementation.
-SMALL_EXPORTED = ["Location", "Range", "Hover", "TextEdit", "Ärger", "Δelta", "URI", "DocumentSymbol",
-                  "VeryLongTypeNameForAProtocolStructureThatGoesOnAndOn"]
-SMALL_UNEXPORTED = ["int", "string", "error", "bool", "byte", "any", "float64", "uri", "ßtate", "_x"]
-SMALL_QUALIFIED = ["context.Context", "json.RawMessage", "time.Duration", "io.Reader", "ünï.Cödé",
-                   "context.Context", "json.RawMessage", "time.Duration", "Wrapped.Inner"]
-SMALL_PARAM_NAMES = ["ctx", "params", "p", "x", "_", "übung", "a1", "veryLongParameterNameThatKeepsGoing",
-                     "s", "arg"]
-SMALL_METHODS = ["Initialize", "Hover", "Definition", "DidOpen", "Exit", "Ärgern", "Öffnen", "foo",
-                 "résumé", "X", "Shutdown", "CodeLensResolveWithAVeryLongNameIndeed", "Do_It", "Σ"]
-
-
-def small_type(rng, depth=0):
-    r = rng.random()
-    if depth > 3 or r < 0.35:
-        return rng.choice(SMALL_EXPORTED)
-    if r < 0.5:
-        return rng.choice(SMALL_UNEXPORTED)
-    if r < 0.62:
-        return rng.choice(SMALL_QUALIFIED)
-    if r < 0.75:
-        return "*" + small_type(rng, depth + 1)
-    if r < 0.85:
-        return "[]" + small_type(rng, depth + 1)
-    if r < 0.9:
-        return "[%d]%s" % (rng.randint(0, 9), small_type(rng, depth + 1))
-    if r < 0.95:
-        return "interface{}"
-    return "interface{ M() }"
-
-
-def small_method_name(rng, used):
-    while True:
-        name = rng.choice(SMALL_METHODS)
-        if rng.random() < 0.5:
-            name += str(rng.randint(0, 99))
-        if name not in used:
-            used.add(name)
-            return name
-
-
-def ascii_lowered(name):
-    b = name.encode()
-    if b[:1].isupper() and b[:1].isascii():
-        b = b[:1].lower() + b[1:]
-    return b.decode()
 
 
 def make_small_project(root, seed):
@@ -741,69 +600,8 @@ packages_mode = False
 
 
 def forms_type(rng, depth=0, comparable=False):
-    """A random type as (declaring text, implementing text)."""
-    leaves = [("int", "int"), ("string", "string"), ("bool", "bool"), ("byte", "byte"), ("rune", "rune"),
-              ("float64", "float64"), ("complex128", "complex128"), ("uintptr", "uintptr"),
-              ("context.Context", "context.Context")]
-    if packages_mode:
-        leaves += [(t, t if t not in ("D", "T") else "protocol." + t) for t, c in PACKAGES_LEAVES
-                   if c or not comparable]
-    if not comparable:
-        leaves += [("error", "error"), ("any", "any"), ("jsonx.RawMessage", "json.RawMessage")]
-    # Interfaces do not satisfy comparable before Go 1.20.
-    leaves += [(n, "protocol." + n) for n, (_, c, _) in FORMS_DECLS.items() if c or not comparable]
-    if comparable:
-        leaves = [l for l in leaves if l[0] not in ("context.Context", "Named")]
-    r = rng.random()
-    if depth >= 3 or r < 0.35:
-        return rng.choice(leaves)
-    sub = lambda c=False: forms_type(rng, depth + 1, c)
-    if comparable:
-        r = 0.35 + rng.random() * 0.2
-    if r < 0.42:
-        a, b = sub(comparable); return "*" + a, "*" + b
-    if r < 0.48:
-        n = rng.choice([("2", "2"), ("N", "protocol.N"), ("N + 1", "protocol.N + 1"), ("2*N", "2*protocol.N"),
-                        ("(N - 1) * 2", "(protocol.N - 1) * 2"), ("len(\"abc\")", "len(\"abc\")")])
-        a, b = sub(comparable); return "[%s]%s" % (n[0], a), "[%s]%s" % (n[1], b)
-    if r < 0.55:
-        a, b = sub(comparable); return "(" + a + ")", "(" + b + ")"
-    if r < 0.6:
-        a, b = sub(); return "[]" + a, "[]" + b
-    if r < 0.65:
-        k, kb = sub(True); v, vb = sub(); return "map[%s]%s" % (k, v), "map[%s]%s" % (kb, vb)
-    if r < 0.7:
-        d = rng.choice(["chan ", "<-chan ", "chan<- "]); a, b = sub(); return d + a, d + b
-    if r < 0.77:
-        ps = [sub() for _ in range(rng.randint(0, 2))]
-        rs = [sub() for _ in range(rng.randint(0, 2))]
-        names = rng.random() < 0.5 and ps
-        pa = ", ".join(("p%d " % i if names else "") + t[0] for i, t in enumerate(ps))
-        pb = ", ".join(("p%d " % i if names else "") + t[1] for i, t in enumerate(ps))
-        ra = rb = ""
-        if len(rs) == 1:
-            ra, rb = " " + rs[0][0], " " + rs[0][1]
-        elif rs:
-            ra, rb = " (%s)" % ", ".join(t[0] for t in rs), " (%s)" % ", ".join(t[1] for t in rs)
-        return "func(%s)%s" % (pa, ra), "func(%s)%s" % (pb, rb)
-    if r < 0.84:
-        fs = [(n, sub(), rng.choice(["", " `json:\"%s\"`" % n.lower()]) if "," not in n else "")
-              for n in (rng.choice(["A", "B, C", "Long"]) for _ in range(rng.randint(0, 3)))]
-        seen = set(); fs = [f for f in fs if not (set(f[0].split(", ")) & seen) and not seen.update(f[0].split(", "))]
-        if not fs:
-            return "struct{}", "struct{}"
-        return ("struct{ %s }" % "; ".join("%s %s%s" % (n, t[0], g) for n, t, g in fs),
-                "struct{ %s }" % "; ".join("%s %s%s" % (n, t[1], g) for n, t, g in fs))
-    if r < 0.9 and not comparable:
-        ms = [(rng.choice(["M", "N", "Get"]), sub()) for _ in range(rng.randint(0, 2))]
-        ms = list({m[0]: m for m in ms}.values())
-        if not ms:
-            return "interface{}", "interface{}"
-        return ("interface{ %s }" % "; ".join("%s(x %s) error" % (n, t[0]) for n, t in ms),
-                "interface{ %s }" % "; ".join("%s(x %s) error" % (n, t[1]) for n, t in ms))
-    if r < 0.95:
-        a, b = sub(True); return "G[%s]" % a, "protocol.G[%s]" % b
-    return rng.choice(leaves)
+    return gotypes.forms_type(rng, FORMS_DECLS, PACKAGES_LEAVES if packages_mode else (), depth, comparable)
+
 
 
 def forms_signature(rng):

@@ -14,9 +14,10 @@ where the expected lines are what `oracle parse -all case.go` prints: every
 error, one a line, or "ok". Lines before the first case are kept as they
 are. The cases' sources are never changed.
 """
-import argparse, os, subprocess, tempfile
+import argparse, os, tempfile
 
 import repo
+import runs
 
 
 def parse_table(text):
@@ -52,9 +53,8 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             for c in cases:
                 open(os.path.join(tmp, "case.go"), "w").write("\n".join(c["src"]) + "\n")
-                p = subprocess.run([a.oracle, "parse", "-all", "case.go"], cwd=tmp,
-                                   capture_output=True, text=True)
-                want = (p.stdout + p.stderr).strip()
+                p = runs.run(runs.command([a.oracle, "parse", "-all"]), ["case.go"], tmp)
+                want = (p.stdout + p.stderr).decode().strip()
                 out += ["=== " + c["name"]] + c["src"] + ["--- want", want]
         open(table, "w").write("\n".join(out) + "\n")
         print("%s: %d cases" % (table, len(cases)))

@@ -1,6 +1,7 @@
 """Running the generator, ours or the reference, and comparing two runs.
 
-Every comparison script goes through here: one way to start a tool with a
+Every script that starts either tool, or one of our checkers, goes
+through here: one way to start a tool with a
 dump path of its own, one record of what a run left behind, one rule for
 what must agree. Ours takes its dump path from STUBSMITH_AST, the reference
 from ORACLE_AST_PATH, so two runs never share /tmp/ast.
@@ -29,6 +30,12 @@ def reference(oracle):
     return Tool([oracle, "gen"], "ORACLE_AST_PATH")
 
 
+def command(argv):
+    """A tool that writes no dump: one of the reference's other commands
+    (dump, parse, generic, fmt) or one of our checkers."""
+    return Tool(list(argv), None)
+
+
 class Run(NamedTuple):
     status: object            # the exit status, or "timeout"
     stderr: bytes
@@ -49,26 +56,29 @@ def read(path, follow_links=False):
         return None
 
 
-def run(tool, args, cwd, env, ast, dump=None, out=None, wrap=(), timeout=None, stderr=subprocess.PIPE,
-        follow_links=False):
+def run(tool, args, cwd=None, env=None, ast=None, dump=None, out=None, wrap=(), timeout=None,
+        stderr=subprocess.PIPE, follow_links=False, input=None):
     """Runs tool with args in cwd and the environment env, with the tool's
     dump variable set to ast (None: left as env has it). wrap goes before
     the tool's command (a shell that sets limits or mounts, another user);
     stderr may be a descriptor to write to instead of a pipe. Returns a Run
     whose dump is read from dump (default: ast) and output from out, both
-    relative to cwd, through a link only with follow_links."""
-    env = dict(env)
+    relative to cwd, through a link only with follow_links. Standard input
+    is input (bytes), or empty; env defaults to this process's environment."""
+    env = dict(os.environ if env is None else env)
     if ast is not None:
         env[tool.ast_var] = ast
     try:
-        p = subprocess.run(list(wrap) + tool.argv + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.PIPE, stderr=stderr, timeout=timeout)
+        stdin = {"input": input} if input is not None else {"stdin": subprocess.DEVNULL}
+        p = subprocess.run(list(wrap) + tool.argv + list(args), cwd=cwd, env=env, stdout=subprocess.PIPE,
+                           stderr=stderr, timeout=timeout, **stdin)
         status, err, sout = p.returncode, p.stderr or b"", p.stdout
     except subprocess.TimeoutExpired as e:
         status, err, sout = "timeout", e.stderr or b"", e.stdout or b""
     dump = dump or ast
-    return Run(status, err, sout, read(os.path.join(cwd, dump), follow_links) if dump else None,
-               read(os.path.join(cwd, out), follow_links) if out else None)
+    here = lambda p: os.path.join(cwd or ".", p)
+    return Run(status, err, sout, read(here(dump), follow_links) if dump else None,
+               read(here(out), follow_links) if out else None)
 
 
 def output_path(args):

@@ -17,61 +17,16 @@ Prints the failing cases and then "N passed, M failed".
 import argparse
 import os
 import random
-import re
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 import repo
-
-TOKEN_RE = re.compile(
-    r'//[^\n]*|/\*.*?\*/|`[^`]*`|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\''
-    r'|[A-Za-z_][A-Za-z_0-9]*|\d[\w.]*|\.\.\.|<<=|>>=|&\^=|&&|\|\||<-|\+\+|--'
-    r'|==|!=|<=|>=|:=|[-+*/%&|^<>]=?|&\^|<<|>>|[(){}\[\],;:.=!~]',
-    re.S)
-STRAY = ['~', '|', '@', '#', '$', '?', '\\', '`', '"', "'", '(', ')', '{', '}', '[', ']',
-         ',', ';', ':', '.', '=', '*', '&', '!', '<-', 'x', '1', '\n', '\x00']
-
-
-def tokens(src):
-    return [(m.start(), m.end()) for m in TOKEN_RE.finditer(src)
-            if not m.group().startswith(('//', '/*'))]
-
-
-def mutate(src, rnd):
-    toks = tokens(src)
-    lines = src.split('\n')
-    kind = rnd.choice(['deltok', 'deltok', 'duptok', 'swaptok', 'delline', 'dupline',
-                       'swapline', 'stray', 'stray', 'truncate'])
-    if kind in ('deltok', 'duptok', 'swaptok') and len(toks) > 2:
-        i = rnd.randrange(len(toks) - 1)
-        a, b = toks[i]
-        if kind == 'deltok':
-            return kind, src[:a] + src[b:]
-        if kind == 'duptok':
-            return kind, src[:b] + ' ' + src[a:b] + src[b:]
-        c, d = toks[i + 1]
-        return kind, src[:a] + src[c:d] + src[b:c] + src[a:b] + src[d:]
-    if kind in ('delline', 'dupline', 'swapline') and len(lines) > 2:
-        i = rnd.randrange(len(lines) - 1)
-        if kind == 'delline':
-            del lines[i]
-        elif kind == 'dupline':
-            lines.insert(i, lines[i])
-        else:
-            lines[i], lines[i + 1] = lines[i + 1], lines[i]
-        return kind, '\n'.join(lines)
-    if kind == 'truncate':
-        return kind, src[:rnd.randrange(len(src) + 1)]
-    at = rnd.randrange(len(src) + 1)
-    if toks and rnd.random() < 0.7:
-        at = rnd.choice(toks)[rnd.randrange(2)]
-    return 'stray', src[:at] + rnd.choice(STRAY) + src[at:]
-
+import runs
+from gotypes import mutate_text
 
 def run(cmd):
-    r = subprocess.run(cmd, capture_output=True)
+    r = runs.run(runs.command(cmd[:-1]), cmd[-1:])
     return (r.stdout + r.stderr).decode('utf-8', 'replace').strip()
 
 
@@ -111,7 +66,7 @@ def main():
         with open(f, encoding='utf-8', errors='surrogateescape') as fh:
             src = fh.read()
         for k in range(args.n):
-            kind, text = mutate(src, rnd)
+            kind, text = mutate_text(src, rnd)
             path = os.path.join(tmp, '%d_%d_%s.go' % (len(cases), k, kind))
             with open(path, 'w', encoding='utf-8', errors='surrogateescape') as out:
                 out.write(text)
@@ -124,8 +79,8 @@ def main():
     flag = ['-all'] if args.all else []
     for i in range(0, len(cases), 200):
         chunk = cases[i:i + 200]
-        out = subprocess.run([args.parsecheck, '-z'] + flag + [c[2] for c in chunk],
-                             capture_output=True).stdout.decode('utf-8', 'replace')
+        out = runs.run(runs.command([args.parsecheck, '-z'] + flag),
+                       [c[2] for c in chunk]).stdout.decode('utf-8', 'replace')
         got += out.split('\0')[:len(chunk)]
 
     passed = failed = 0

@@ -36,91 +36,15 @@ TEST(DumpPath, EnvironmentWhenSetAndNotEmpty) {
   if (saved) setenv("STUBSMITH_AST", keep.c_str(), 1); else unsetenv("STUBSMITH_AST");
 }
 
-/// What stands at p: its kind, link count, mode and content or target.
-std::string describe(const path& p) {
-  struct stat st;
-  if (lstat(p.c_str(), &st) != 0) return "nothing";
-  if (S_ISLNK(st.st_mode)) return "link to " + helpers::fs::read_symlink(p).string();
-  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "directory" : "special";
-  char mode[8];
-  snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
-  return std::to_string(st.st_nlink) + " link(s), mode " + mode + ": " + slurp(p).value_or("?");
-}
-
-// The path is refused as it stands before the open, and nothing there
-// changes: neither what stands at it nor what a link there leads to.
-TEST(OpenDumpFile, RefusesAllButOwnRegularFileOfOneLink) {
-  struct Case {
-    const char* name;
-    std::function<void(const path& ast, const path& other)> plant;
-    std::string message;  // after "open <path>: "
-    std::string after;    // what stands at the path and at other afterwards
-  } cases[] = {
-      {"link to a file",
-       [](const path& ast, const path& other) {
-         spit(other, "precious\n");
-         helpers::fs::create_symlink(other, ast);
-       },
-       "too many levels of symbolic links", "link to OTHER|1 link(s), mode 0644: precious\n"},
-      {"dangling link", [](const path& ast, const path& other) { helpers::fs::create_symlink(other, ast); },
-       "too many levels of symbolic links", "link to OTHER|nothing"},
-      {"hard link",
-       [](const path& ast, const path& other) {
-         spit(other, "precious\n");
-         helpers::fs::create_hard_link(other, ast);
-       },
-       "has more than one link", "2 link(s), mode 0644: precious\n|2 link(s), mode 0644: precious\n"},
-      {"directory", [](const path& ast, const path&) { helpers::fs::create_directory(ast); }, "is a directory",
-       "directory|nothing"},
-      {"fifo", [](const path& ast, const path&) { mkfifo(ast.c_str(), 0644); }, "not a regular file",
-       "special|nothing"},
-      {"socket", [](const path& ast, const path&) { ASSERT_TRUE(helpers::bindSocket(ast)); }, "not a regular file",
-       "special|nothing"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    helpers::TempDir tmp;
-    const path ast = tmp.path() / "ast", other = tmp.path() / "other";
-    mode_t mask = umask(022);
-    c.plant(ast, other);
-    umask(mask);
-    std::string err;
-    EXPECT_EQ(openDumpFile(ast, &err), -1);
-    EXPECT_EQ(err, "open " + ast.string() + ": " + c.message);
-    std::string after = describe(ast) + "|" + describe(other);
-    helpers::replaceAll(after, other.string(), "OTHER");
-    EXPECT_EQ(after, c.after);
-  }
-}
-
-// A Go source or module file is refused by its name alone, before anything
-// is opened: whatever stands there (nothing, a file, a link, a directory)
-// is left as it was, and a missing directory on the way is not reported.
-TEST(OpenDumpFile, GoSourceAndModuleFilesAreRefusedByName) {
-  helpers::TempDir tmp;
-  const path dir = tmp.path();
-  spit(dir / "server.go", "package api\n");
-  spit(dir / "go.mod", "module m\n");
-  helpers::fs::create_symlink("nowhere", dir / "link.go");
-  helpers::fs::create_directory(dir / "sub.go");
-  for (const char* name : {"server.go", "go.mod", "link.go", "sub.go", "new.go", ".go", "go.sum", "go.work",
-                           "go.work.sum", "server.go/", "server.go//", "missing/x.go", "missing/go.mod/"}) {
-    SCOPED_TRACE(name);
-    const std::string p = (dir / name).string();
-    std::string err;
-    EXPECT_EQ(openDumpFile(p, &err), -1);
-    EXPECT_EQ(err, "open " + p + ": is a Go source or module file");
-  }
-  EXPECT_EQ(describe(dir / "server.go"), "1 link(s), mode 0644: package api\n");
-  EXPECT_EQ(describe(dir / "go.mod"), "1 link(s), mode 0644: module m\n");
-  EXPECT_EQ(describe(dir / "link.go"), "link to nowhere");
-  EXPECT_EQ(describe(dir / "new.go"), "nothing");
-  // Only the base name counts, and only these names.
-  for (const char* name : {"x.GO", "x.go.bak", "go.mod.old", "x.go/.", "x.go/ast", "gomod", "x_go"}) {
+// Only the base name counts, and only the names of Go source and module
+// files; which paths are refused for it, the whole runs show.
+TEST(OpenDumpFile, GoFileNames) {
+  for (const char* name : {"x.GO", "x.go.bak", "go.mod.old", "x.go/.", "x.go/ast", "gomod", "x_go", "/"}) {
     EXPECT_FALSE(goFileName(name)) << name;
   }
-  EXPECT_TRUE(goFileName("/a.go"));
-  EXPECT_FALSE(goFileName("/"));
+  for (const char* name : {"/a.go", ".go", "go.mod", "go.sum", "go.work", "go.work.sum", "x.go/", "x.go//"}) {
+    EXPECT_TRUE(goFileName(name)) << name;
+  }
 }
 
 // Every step before the first byte is written can stop the run, with the
@@ -135,42 +59,12 @@ TEST(OpenDumpFile, FileThatRefusesItsModeIsNotWritten) {
   EXPECT_EQ(slurp("/proc/self/comm"), comm);
 }
 
-TEST(OpenDumpFile, AnotherUsersFileIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
-  helpers::TempDir tmp;
-  const path ast = tmp.path() / "ast";
-  spit(ast, "theirs\n");
-  ASSERT_EQ(chown(ast.c_str(), 65534, 65534), 0);
-  std::string err;
-  EXPECT_EQ(openDumpFile(ast, &err), -1);
-  EXPECT_EQ(err, "open " + ast.string() + ": owned by another user");
-  EXPECT_EQ(slurp(ast), "theirs\n");
-}
-
 TEST(OpenDumpFile, MissingDirectoryIsReported) {
   helpers::TempDir tmp;
   const path ast = tmp.path() / "no/ast";
   std::string err;
   EXPECT_EQ(openDumpFile(ast, &err), -1);
   EXPECT_EQ(err, "open " + ast.string() + ": no such file or directory");
-}
-
-// A new file and an existing one of its owner are both readable by the
-// owner alone, whatever the file-creation mask, and empty once opened.
-TEST(OpenDumpFile, ModeIsOwnerOnly) {
-  for (bool existing : {false, true}) {
-    SCOPED_TRACE(existing ? "existing" : "new");
-    helpers::TempDir tmp;
-    const path ast = tmp.path() / "ast";
-    mode_t mask = umask(0);
-    if (existing) spit(ast, "earlier\n");
-    std::string err;
-    int fd = openDumpFile(ast, &err);
-    umask(mask);
-    ASSERT_GE(fd, 0) << err;
-    EXPECT_EQ(describe(ast), "1 link(s), mode 0600: ");
-    close(fd);
-  }
 }
 
 /// A parsed file; the tree refers to the source, which it keeps.
@@ -195,24 +89,32 @@ struct Tree {
   }
 };
 
-// The dump replaces a longer earlier file exactly, holds the lock while it
-// is written, and gives it up when complete.
-TEST(WriteDumpFile, ReplacesEarlierFileUnderTheLock) {
-  helpers::TempDir tmp;
+// A new file and a longer earlier one of its owner that anyone may write
+// are, once opened, empty, readable by the owner alone whatever the
+// file-creation mask, and locked; the dump fills the file exactly and gives
+// up the lock when complete.
+TEST(WriteDumpFile, OwnerOnlyAndLockedUntilComplete) {
   Tree tree("package p\n\ntype Server interface{ A(x int) error }\n");
-  const path ast = tmp.path() / "ast";
-  spit(ast, std::string(1 << 20, 'x'));
-  std::string err;
-  int fd = openDumpFile(ast, &err);
-  ASSERT_GE(fd, 0) << err;
-  int other = open(ast.c_str(), O_RDONLY);
-  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
-  EXPECT_EQ(errno, EWOULDBLOCK);
-  EXPECT_EQ(writeDumpFile(fd, tree.fset, tree.file), 0);
-  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(slurp(ast), tree.dump(tmp.path()));
-  close(other);
-  close(fd);
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "earlier file" : "new file");
+    helpers::TempDir tmp;
+    const path ast = tmp.path() / "ast";
+    mode_t mask = umask(0);
+    if (earlier) spit(ast, std::string(1 << 20, 'x'));
+    std::string err;
+    int fd = openDumpFile(ast, &err);
+    umask(mask);
+    ASSERT_GE(fd, 0) << err;
+    EXPECT_EQ(helpers::describe(ast), "file own, 1 link(s), mode 0600: ");
+    int other = open(ast.c_str(), O_RDONLY);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(writeDumpFile(fd, tree.fset, tree.file), 0);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(slurp(ast), tree.dump(tmp.path()));
+    close(other);
+    close(fd);
+  }
 }
 
 // A write that fails (here past a file size limit) empties the file and
