@@ -94,9 +94,10 @@ struct Tree {
 // file-creation mask, and locked; the dump fills the file exactly and gives
 // up the lock when complete.
 TEST(WriteDumpFile, OwnerOnlyAndLockedUntilComplete) {
-  Tree tree("package p\n\ntype Server interface{ A(x int) error }\n");
   for (bool earlier : {false, true}) {
     SCOPED_TRACE(earlier ? "earlier file" : "new file");
+    // A tree is dumped once: each round has one of its own.
+    Tree tree("package p\n\ntype Server interface{ A(x int) error }\n");
     helpers::TempDir tmp;
     const path ast = tmp.path() / "ast";
     mode_t mask = umask(0);
