@@ -2,13 +2,11 @@
 
 #include "gosyntax/arena.h"
 #include "gosyntax/ast.h"
-#include "gosyntax/text_pool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <type_traits>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gosyntax {
@@ -23,139 +21,49 @@ struct ScopeTooDeep {
 /// Interns names: each distinct text gets a small dense number.
 class NameTable {
  public:
-  NameTable() { rehash(1 << 12); }
-
-  /// Makes room for about n names without growing step by step.
-  void reserve(size_t n) {
-    size_t cap = mask_ + 1;
-    while (cap * 3 < 4 * n) cap *= 2;
-    if (cap > mask_ + 1) rehash(cap);
-  }
+  void reserve(size_t n) { ids_.reserve(n); }
 
   uint32_t intern(std::string_view s) {
-    uint64_t h = hash(s);
-    size_t i = h & mask_;
-    for (;;) {
-      Slot& sl = slots_[i];
-      if (sl.data == nullptr) break;
-      // Copied texts are shared by equal names: most matches are the same
-      // text, whose bytes need no comparing.
-      if (sl.hash == h && sl.len == s.size() &&
-          (sl.data == s.data() || std::memcmp(sl.data, s.data(), s.size()) == 0)) {
-        return sl.id;
-      }
-      i = (i + 1) & mask_;
-    }
-    uint32_t id = count_++;
-    slots_[i] = Slot{h, s.data() != nullptr ? s.data() : "", static_cast<uint32_t>(s.size()), id};
-    // Three quarters full at most: the table is touched all over, so all
-    // of it is memory in use.
-    if (count_ * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
-    return id;
+    return ids_.try_emplace(s, static_cast<uint32_t>(ids_.size())).first->second;
   }
 
  private:
-  struct Slot {
-    uint64_t hash;
-    const char* data;  // nullptr marks an empty slot
-    uint32_t len;
-    uint32_t id;
-  };
-
-  static uint64_t hash(std::string_view s) { return hash_text(s); }
-
-  void rehash(size_t cap) { mask_ = rehash_slots(slots_, cap); }
-
-  LargeArray<Slot> slots_;
-  size_t mask_ = 0;
-  uint32_t count_ = 0;
+  std::unordered_map<std::string_view, uint32_t> ids_;
 };
 
-/// A stack of nested scopes over interned names: each name's innermost
-/// binding is found in constant time, and closing a scope undoes its
-/// bindings.
+/// A stack of nested scopes over interned names, the outermost (depth 0)
+/// always open; closing a scope drops its bindings.
 class ScopeStack {
  public:
-  struct Binding {
-    uint32_t name;
-    int32_t prev;   // the binding this one shadows, or -1
-    int32_t depth;  // the scope that holds it
-    Object* obj;
-  };
+  ScopeStack() : scopes_(1) {}
 
-  void open() { starts_.push_back(bindings_.size()); }
-
-  void close() {
-    size_t start = starts_.back();
-    starts_.pop_back();
-    while (bindings_.size() > start) {
-      const Binding& b = bindings_.back();
-      head_[b.name] = b.prev;
-      bindings_.pop_back();
-    }
-  }
-
-  int depth() const { return static_cast<int>(starts_.size()); }
+  void open() { scopes_.emplace_back(); }
+  void close() { scopes_.pop_back(); }
+  int depth() const { return static_cast<int>(scopes_.size()) - 1; }
 
   /// The object named in any open scope, innermost first.
   Object* lookup(uint32_t name) const {
-    if (name >= head_.size() || head_[name] < 0) return nullptr;
-    return bindings_[head_[name]].obj;
+    for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s) {
+      if (auto f = s->find(name); f != s->end()) return f->second;
+    }
+    return nullptr;
   }
 
   /// The object named in the innermost scope only.
   Object* lookup_top(uint32_t name) const {
-    if (name >= head_.size() || head_[name] < 0) return nullptr;
-    const Binding& b = bindings_[head_[name]];
-    return b.depth == depth() ? b.obj : nullptr;
+    auto f = scopes_.back().find(name);
+    return f == scopes_.back().end() ? nullptr : f->second;
   }
 
   /// Inserts obj into the innermost scope unless the name is there already;
   /// returns the object already there, or nullptr.
   Object* insert(uint32_t name, Object* obj) {
-    if (name >= head_.size()) head_.resize(name + 1, -1);
-    if (Object* alt = lookup_top(name)) return alt;
-    bindings_.push_back(Binding{name, head_[name], depth(), obj});
-    head_[name] = static_cast<int32_t>(bindings_.size() - 1);
-    return nullptr;
+    auto [f, fresh] = scopes_.back().try_emplace(name, obj);
+    return fresh ? nullptr : f->second;
   }
 
  private:
-  std::vector<Binding> bindings_;
-  std::vector<int32_t> head_;
-  std::vector<size_t> starts_;
-};
-
-/// A sequence that grows by blocks of its own and never moves what it holds:
-/// a growing vector copies itself at every doubling and, just then, holds
-/// both copies and up to twice the room it needs.
-template <class T>
-class BlockList {
-  static_assert(std::is_trivial_v<T>);
-
- public:
-  BlockList() = default;
-  BlockList(const BlockList&) = delete;
-  BlockList& operator=(const BlockList&) = delete;
-  ~BlockList() {
-    for (T* b : blocks_) std::free(b);
-  }
-
-  void push_back(const T& v) {
-    if ((n_ & kMask) == 0 && (n_ >> kShift) == blocks_.size()) {
-      auto* b = static_cast<T*>(std::malloc(sizeof(T) << kShift));
-      if (b == nullptr) throw std::bad_alloc();
-      blocks_.push_back(b);
-    }
-    (*this)[n_++] = v;
-  }
-  size_t size() const { return n_; }
-  T& operator[](size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-
- private:
-  static constexpr size_t kShift = 15, kMask = (size_t{1} << kShift) - 1;
-  std::vector<T*> blocks_;
-  size_t n_ = 0;
+  std::vector<std::unordered_map<uint32_t, Object*>> scopes_;
 };
 
 const Node* unparen(const Node* n) {
@@ -698,7 +606,7 @@ class Resolver {
   std::vector<Object*> pkg_order_;  // file scope, in order of declaration
   std::vector<Ident*> targets_;     // branch labels waiting for their function's end
   std::vector<size_t> targets_start_;
-  BlockList<Unresolved> unresolved_;
+  std::vector<Unresolved> unresolved_;
   bool collected_any_ = false;
 };
 
@@ -707,9 +615,7 @@ class Resolver {
 bool resolve_file(File* file, Arena& arena, Pos* error_pos) {
   if (file == nullptr) return true;
   Resolver r(arena);
-  // A distinct name or so per declaration; the table doubles past that. A
-  // larger guess costs more than the rehashing: the table is touched all
-  // over, so every page of it is memory in use.
+  // A distinct name or so per declaration; the table grows past that.
   r.reserve_names(static_cast<size_t>(file->Decls.len));
   try {
     r.run(file);
