@@ -433,8 +433,17 @@ std::string goRoot() {
   return found;
 }
 
+/// Whether the go command can locate its build cache, without which it
+/// finds nothing at all: GOCACHE absolute (not "off"), or unset with
+/// XDG_CACHE_HOME or HOME to put it under.
+bool buildCacheLocated() {
+  const std::string cache = env("GOCACHE");
+  if (!cache.empty()) return cache != "off" && cache[0] == '/';
+  return !env("XDG_CACHE_HOME").empty() || !env("HOME").empty();
+}
+
 std::string findPackage(std::string_view path, const std::string& dir) {
-  if (!validImportPath(path)) return "";
+  if (!validImportPath(path) || !buildCacheLocated()) return "";
   const std::string mode = env("GO111MODULE");
   if (mode != "" && mode != "on" && mode != "off" && mode != "auto") return "";
   const BuildContext ctx = buildContext();

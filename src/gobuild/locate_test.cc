@@ -283,6 +283,11 @@ const Row kRows[] = {
     {"GOPATH, NUL in head", "GO111MODULE=off", "nomod", "g.com/nul", ""},
     {"GOPATH, bad body", "GO111MODULE=off", "nomod", "g.com/body", "gopath/src/g.com/body"},
     {"GOPATH, missing", "GO111MODULE=off", "nomod", "g.com/none", ""},
+    // Without a build cache the go command finds nothing at all.
+    {"build cache off", "GOCACHE=off", "main", "fmt", ""},
+    {"build cache not absolute", "GOCACHE=rel/cache", "main", "ex.com/main/sub", ""},
+    {"nowhere to put the build cache", "GOCACHE= XDG_CACHE_HOME= HOME=", "main", "fmt", ""},
+    {"build cache under XDG_CACHE_HOME", "GOCACHE= XDG_CACHE_HOME=@/xdg HOME=", "main", "fmt", "$GOROOT/src/fmt"},
 };
 
 /// A table path: "$GOROOT/..." under GOROOT, "" as it is, else below t.
