@@ -116,6 +116,10 @@ TEST(Output, StopsWhereNoStubWouldBuild) {
        "Server embeds atomic.Pointer[int]: atomic.Pointer[int] is not an interface", true},
       {"type Server interface{ testing.TB }", "Server has the unexported method private", true},
       {"type Server interface{ fmt.Nope }", "no type Nope in \"fmt\"", true},
+      // A result's zero value reads its package as an embedded name does.
+      {"type Server interface{ Hover() (fmt.Nope, error) }", "no type Nope in \"fmt\"", true},
+      {"type Server interface{ Hover() (x.Y, error) }",
+       "cannot find package \"example.com/nowhere/x\" (x.Y in api/server.go)"},
       {"type Server interface{ x.Y }", "cannot find package \"example.com/nowhere/x\" (x.Y in api/server.go)"},
       {"type Server interface{ yaml.Node }", "\"api/server.go\" imports no package yaml"},
       {"type Server interface{ A }\ntype A interface{ B }\ntype B interface{ A }",

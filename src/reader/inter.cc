@@ -129,25 +129,22 @@ struct Found {
   Scope scope;
 };
 
-/// The declaration of Q.N as met in s. With must, a missing import,
-/// package or type stops the run; without, the result is empty.
-Found lookupQualified(std::string_view q, std::string_view n, const Scope& s, bool must) {
+/// The declaration of Q.N as met in s. A package that cannot be found, or
+/// that declares no type N, stops the run; so does a file that imports no
+/// package Q, unless unimported, when the result is empty.
+Found lookupQualified(std::string_view q, std::string_view n, const Scope& s, bool unimported = false) {
   std::optional<std::string> path = importOf(s, q);
   if (!path) {
-    if (!must) return {};
+    if (unimported) return {};
     FATAL(quote(s.path) + " imports no package " + std::string(q));
   }
   OtherPackage* pkg = loadPackage(*path, s);
   if (pkg == nullptr) {
-    if (!must) return {};
     FATAL("cannot find package " + quote(*path) + " (" + std::string(q) + "." + std::string(n) + " in " +
           std::string(s.path) + ")");
   }
   gobuild::TypeDecl d = pkg->files.findType(n);
-  if (d.spec == nullptr) {
-    if (!must) return {};
-    FATAL("no type " + std::string(n) + " in " + quote(*path));
-  }
+  if (d.spec == nullptr) FATAL("no type " + std::string(n) + " in " + quote(*path));
   return {d, scopeOf(d, pkg)};
 }
 
@@ -229,7 +226,9 @@ std::string predeclaredZero(std::string_view name) {
 /// (without the parentheses that enclose the whole text, which a composite
 /// literal cannot have). A declared name gives what its declared type gives,
 /// followed through the declarations of its package and of the packages
-/// they name; a name that cannot be followed gives nil.
+/// they name; a name of a package the file does not import, or of a
+/// declaration cycle, gives nil. A package that cannot be found, or that
+/// declares no such type, stops the run as for an embedded name.
 std::string zeroValue(const Node* type, const std::string& text, Scope s) {
   auto literal = [&] {
     std::string_view bare = text;
@@ -264,7 +263,8 @@ std::string zeroValue(const Node* type, const std::string& text, Scope s) {
       case NodeKind::SelectorExpr: {
         auto* sel = static_cast<const SelectorExpr*>(t);
         if (sel->X->kind != NodeKind::Ident) return "nil";
-        next = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, false);
+        // A package the file does not import: the name stays unknown.
+        next = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, true);
         break;
       }
       default:
@@ -333,7 +333,7 @@ Embedded follow(Found f, const std::string& written) {
     } else if (base->kind == NodeKind::SelectorExpr &&
                static_cast<const SelectorExpr*>(base)->X->kind == NodeKind::Ident) {
       auto* sel = static_cast<const SelectorExpr*>(base);
-      f = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, f.scope, true);
+      f = lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, f.scope);
     } else {
       notInterface();
     }
@@ -348,7 +348,7 @@ Embedded resolveEmbedded(const Node* e, const Scope& s) {
   const Node* base = instanceBase(e);
   if (base->kind == NodeKind::SelectorExpr && static_cast<const SelectorExpr*>(base)->X->kind == NodeKind::Ident) {
     auto* sel = static_cast<const SelectorExpr*>(base);
-    return follow(lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s, true), written);
+    return follow(lookupQualified(static_cast<const Ident*>(sel->X)->Name, sel->Sel->Name, s), written);
   }
   if (base->kind != NodeKind::Ident || (s.file == declaringFile && base != e)) notSupported(written);
   std::string_view name = static_cast<const Ident*>(base)->Name;

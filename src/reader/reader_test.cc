@@ -126,7 +126,7 @@ TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
           "g any, h *int, i []T, j map[T]T, k chan int, l func(), m interface{ M() }, "
           "n [2]int, o struct{}, p S, q G[int], r Al, s Ar, t K, u Cyc, v time.Duration, "
           "w P, x (int), y Ext, z (([2]int)), z1 (G[int]), z2 (S), z3 time.Time, z4 time.Month, "
-          "z5 time.Missing, z6 T, last error) }\n"
+          "z5 yaml.Node, z6 T, last error) }\n"
           "type S struct{ a int }\ntype G[T any] struct{ v T }\ntype Al = [3]G[int]\n"
           "type Ar Al\ntype K kind\ntype kind uint16\ntype Cyc Cyc2\ntype Cyc2 Cyc\n"
           "type P *S\ntype Ext time.Duration\ntype T = time.Time\n");
@@ -139,7 +139,7 @@ TEST(Inter, ZeroValuesFollowTheDeclaringPackage) {
                                       "0", "nil", "0", "0", "[2]int{}", "protocol.G[int]{}",
                                       "protocol.S{}", "time.Time{}", "0", "nil", "protocol.T{}"}));
   EXPECT_TRUE(types[0]->ownPackage);
-  EXPECT_EQ(types[0]->qualifiers, (std::set<std::string>{"time"}));
+  EXPECT_EQ(types[0]->qualifiers, (std::set<std::string>{"time", "yaml"}));
   // A stub that panics returns nothing: no zero values are needed.
   records("package p\ntype Server interface{ R() (int, string) }\n");
   EXPECT_EQ(types[0]->zeros, std::vector<std::string>{});
