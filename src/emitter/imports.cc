@@ -62,8 +62,7 @@ void replaceMentions(std::string* text, const std::map<std::string, std::string,
 /// The import path of the implementing package, for the internal-package
 /// rule; empty when it has none.
 std::string implementingPath() {
-  std::string abs = gosyntax::clean_path(use.front() == '/' ? use : workingDirectory() + "/" + use);
-  return gobuild::dirImportPath(abs);
+  return gobuild::dirImportPath(absolutePath(use));
 }
 
 /// The import declaration of specs, and of the declaring package when

@@ -71,8 +71,12 @@ std::string workingDirectory() {
   return dir;
 }
 
+std::string absolutePath(const std::string& path) {
+  return clean_path(!path.empty() && path.front() == '/' ? path : workingDirectory() + "/" + path);
+}
+
 void findModule(std::string_view package) {
-  std::string abs = clean_path(def.front() == '/' ? def : workingDirectory() + "/" + def);
+  std::string abs = absolutePath(def);
   const std::string declDir = parent(abs);
   for (std::string dir = declDir;; dir = parent(dir)) {
     std::string gomod = dir == "/" ? "/go.mod" : dir + "/go.mod";

@@ -499,7 +499,7 @@ void walkTypes(File* file) {
   ownTypes.clear();
   for (const TypeSpec* spec : gobuild::typeSpecs(file)) ownTypes.emplace(spec->Name->Name, spec);
   // The declaring file's directory as the go command would be run there.
-  std::string abs = clean_path(def.front() == '/' ? def : workingDirectory() + "/" + def);
+  std::string abs = absolutePath(def);
   declaringDir = abs.substr(0, std::max<size_t>(1, abs.rfind('/')));
   size_t slash = def.rfind('/');
   std::string dir = slash == std::string::npos ? "." : def.substr(0, slash == 0 ? 1 : slash);

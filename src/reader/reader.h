@@ -54,3 +54,7 @@ bool wellFormedModulePath(std::string_view path);
 /// through a link stays as the user and the go command see it), else the
 /// kernel's name. Stops the run when neither can be had.
 std::string workingDirectory();
+
+/// path made absolute against workingDirectory() and cleaned lexically
+/// (links not resolved).
+std::string absolutePath(const std::string& path);
