@@ -146,6 +146,18 @@ void makeLayouts(const path& t) {
   write(g / "badhead/x.go", "package x\nimport (\n\"a\n");
   write(g / "nul/x.go", std::string("package x\0\n", 11));
   write(g / "body/x.go", "package x\n\nimport \"fmt\"\n\nfunc {{{\n");
+  // Entries of every kind: a directory and a link with Go names, a link
+  // that leads nowhere; a test whose malformed head goes on past the
+  // first bytes read.
+  write(g / "kinds/p.go", "package p\n");
+  fs::create_directories(g / "kinds/d.go");
+  fs::create_symlink("p.go", g / "kinds/l.go");
+  write(g / "dangle/p.go", "package p\n");
+  fs::create_symlink("nowhere.go", g / "dangle/l.go");
+  write(g / "longtest/p.go", "package p\n");
+  std::string longTest = "package p\n\nimport \"fmt\"\n";
+  for (int i = 0; i < 2000; ++i) longTest += "import _ \"fmt\" // " + std::to_string(i) + "\n";
+  write(g / "longtest/p_test.go", longTest + "import (\n\"a\n");
   write(g / "q/vendor/v.com/w/w.go", "package w\n");
   write(g / "q/q.go", "package q\n");
   fs::create_directories(t / "nomod");
@@ -282,6 +294,9 @@ const Row kRows[] = {
     {"GOPATH, malformed head", "GO111MODULE=off", "nomod", "g.com/badhead", ""},
     {"GOPATH, NUL in head", "GO111MODULE=off", "nomod", "g.com/nul", ""},
     {"GOPATH, bad body", "GO111MODULE=off", "nomod", "g.com/body", "gopath/src/g.com/body"},
+    {"GOPATH, a directory and a link named *.go", "GO111MODULE=off", "nomod", "g.com/kinds", "gopath/src/g.com/kinds"},
+    {"GOPATH, dangling link", "GO111MODULE=off", "nomod", "g.com/dangle", ""},
+    {"GOPATH, test head past the first bytes", "GO111MODULE=off", "nomod", "g.com/longtest", ""},
     {"GOPATH, missing", "GO111MODULE=off", "nomod", "g.com/none", ""},
     // Without a build cache the go command finds nothing at all.
     {"build cache off", "GOCACHE=off", "main", "fmt", ""},

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "gobuild/gofiles.h"
 #include "gosyntax/errors.h"
-#include "gosyntax/parsedir.h"
 #include "gosyntax/parser.h"
 #include "gosyntax/source.h"
 #include "gosyntax/unicode.h"
@@ -22,24 +22,20 @@ Package::Package(std::string dir, const BuildContext& target, std::string only_p
 
 void Package::list() {
   listed_ = true;
-  std::vector<std::string> names;
-  std::string err;
-  if (!dir_names(dir_, &names, &err)) return;
-  for (const std::string& name : names) {
-    // Tests and files of other platforms are never opened.
-    if (!name.ends_with(".go") || !compiled_name(target_, name)) continue;
-    std::string path = clean_path(dir_ + "/" + name);
+  const std::vector<GoEntry>* entries = goEntries(dir_);
+  if (entries == nullptr) return;
+  for (const GoEntry& e : *entries) {
+    // Tests and files of other platforms are never opened; nor is anything
+    // but a regular file (a FIFO would block, and a lookup never stops the run).
+    if (e.kind != GoEntry::Regular || !compiled_name(target_, e.name)) continue;
+    const std::string path = dir_ + "/" + e.name;
     struct stat st;
-    // Only regular files: a FIFO would block, and a lookup never stops the run.
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (skip_ && same_file(st, *skip_)) continue;
+    if (skip_ && stat(path.c_str(), &st) == 0 && same_file(st, *skip_)) continue;
+    const GoText& t = goFileText(path);
+    if (!t.ok || !t.whole) continue;
     Source& s = sources_.emplace_back();
-    if (!read_file(path, &s.text, &err, true)) {
-      sources_.pop_back();
-      continue;
-    }
-    s.name = name;
-    s.path = std::move(path);
+    s.name = e.name;
+    s.text = t.text;
   }
 }
 
@@ -47,6 +43,7 @@ void Package::parse(Source& s) {
   s.parsed = true;
   // The build constraints are read only now: most files never get here.
   if (!compiled_source(target_, s.name, s.text)) return;
+  s.path = clean_path(dir_ + "/" + s.name);
   ErrorList errors;
   File* f = parse_file(fset_, s.path, s.text, SkipObjectResolution, arena_, errors);
   if (!errors.empty() || f == nullptr || f->Name == nullptr) return;
@@ -92,6 +89,12 @@ bool mayDeclare(std::string_view text, std::string_view name) {
   for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
     size_t end = at + name.size();
     if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+    // A type spec goes on with a type, "=" or type parameters, on the same
+    // line: not with a line's end, as an embedded field does, nor with
+    // what ends an operand or a statement.
+    size_t q = end;
+    while (q < text.size() && (text[q] == ' ' || text[q] == '\t' || text[q] == '\r')) ++q;
+    if (q == text.size() || std::string_view("\n;,.:)}").find(text[q]) != std::string_view::npos) continue;
     // What stands before the name, white space (line breaks included) aside.
     size_t p = at;
     bool newline = false;

@@ -36,7 +36,7 @@ class Package {
   /// dir is joined with each name as written ("." and "/" alone included).
   /// The file that *skip describes, when given, is never read (whatever its
   /// name); only_package, when not empty, passes over files of another
-  /// package clause.
+  /// package clause. Texts are those the process read once (see gofiles.h).
   Package(std::string dir, const BuildContext& target, std::string only_package = "",
           const struct stat* skip = nullptr);
   Package(const Package&) = delete;
@@ -50,9 +50,9 @@ class Package {
 
  private:
   struct Source {
-    std::string name;  // in the directory
-    std::string path;
-    std::string text;
+    std::string name;       // in the directory
+    std::string_view text;  // kept by the process's read of it
+    std::string path;       // set once parsed
     bool parsed = false;
     gosyntax::File* file = nullptr;  // null when it does not parse or is not compiled
     std::unordered_map<std::string_view, const gosyntax::TypeSpec*> types;
@@ -78,8 +78,9 @@ std::vector<const gosyntax::TypeSpec*> typeSpecs(const gosyntax::File* f);
 /// whole word (not next to a letter, digit, underscore or non-ASCII byte)
 /// where a type spec's name can stand, that is after the keyword
 /// type, "type (", ";", the end of a block comment, or at the start of a
-/// line (white space between them aside). A file that declares name always passes; most
-/// that only use it do not.
+/// line (white space between them aside), and followed on its line by
+/// something that can begin a type, "=" or "[". A file that declares name
+/// always passes; most that only use it do not.
 bool mayDeclare(std::string_view text, std::string_view name);
 
 /// The name an import path suggests for its package: its last element, or

@@ -21,13 +21,16 @@ TEST(SuggestedName, LastElementAsAnIdentifier) {
 // Every place a type spec can name the type passes; uses of it mostly not.
 TEST(MayDeclare, WhereATypeSpecCanStand) {
   for (const char* text : {"type Conn interface", "type\tConn int", "type\n\tConn int", "type (\n\tA int\n\tConn int\n)",
-                           "type (Conn int)", "type (A int; Conn int)", "type /* c */ Conn int", "Conn",
-                           "type X[T any] struct{}; type Conn = X[int]"}) {
+                           "type (Conn int)", "type (A int; Conn int)", "type /* c */ Conn int", "Conn int",
+                           "type X[T any] struct{}; type Conn = X[int]", "type Conn[T any] int",
+                           "type Conn /* c */ int", "type Conn\t\r*int"}) {
     EXPECT_TRUE(mayDeclare(text, "Conn")) << text;
   }
   for (const char* text : {"type Conns interface", "type xConn interface", "type _Conn int; Conn2",
                            "type éConn int", "func f(c Conn) {}", "var x = net.Conn(nil)", "x := []Conn{}",
-                           "atype Conn", "anything", "func f(Conn)", "// Conn is", "type T struct { f(Conn) }"}) {
+                           "atype Conn", "anything", "func f(Conn)", "// Conn is", "type T struct { f(Conn) }",
+                           "\ttype r struct {\n\t\tConn\n\t\terror\n\t}", "type Conn", "x(\nConn)",
+                           "x{\nConn: c}", "x(\nConn, y)", "f(\nConn.Read)", "{ Conn }", "type (\n\tConn;"}) {
     EXPECT_FALSE(mayDeclare(text, "Conn")) << text;
   }
   EXPECT_FALSE(mayDeclare("type  int", ""));

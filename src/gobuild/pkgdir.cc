@@ -1,37 +1,18 @@
 #include "gobuild/pkgdir.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "gobuild/gofiles.h"
 #include "gosyntax/arena.h"
 #include "gosyntax/errors.h"
 #include "gosyntax/position.h"
 #include "gosyntax/scanner.h"
-#include "gosyntax/source.h"
 
 namespace gobuild {
 namespace {
 
 using gosyntax::Token;
-
-/// The names of dir's entries that end in ".go", sorted; false when dir
-/// cannot be read.
-bool goNames(const std::string& dir, std::vector<std::string>* names) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  while (dirent* e = readdir(d)) {
-    std::string_view n = e->d_name;
-    if (n.size() > 3 && n.ends_with(".go")) names->emplace_back(n);
-  }
-  closedir(d);
-  std::sort(names->begin(), names->end());
-  return true;
-}
 
 /// Reads tokens of the head of a file: package clause, then import
 /// declarations.
@@ -39,7 +20,7 @@ class HeadReader {
  public:
   explicit HeadReader(std::string_view text) : text_(text) {
     file_ = fset_.add_file("x.go", static_cast<int64_t>(text.size()));
-    scanner_.init(file_, text, &errors_, 0, &arena_);
+    scanner_.init(file_, text, &errors_, gosyntax::Scanner::HeadOnly, &arena_);
     next();
   }
 
@@ -100,42 +81,21 @@ class HeadReader {
 /// The first bytes of a Go file: enough for the head of nearly every file.
 constexpr size_t kHeadBytes = 16384;
 
-/// Up to kHeadBytes of the regular file at path; *whole tells whether that
-/// is all of it. False when it cannot be read.
-bool readStart(const std::string& path, std::string* out, bool* whole) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  // Read into a buffer of the stack: filling a string of that size first
-  // would cost more than reading the head of a small file.
-  char buf[kHeadBytes + 1];
-  size_t got = 0;
-  while (ok && got < sizeof buf) {
-    ssize_t n = read(fd, buf + got, sizeof buf - got);
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  *whole = got <= kHeadBytes;
-  out->assign(buf, std::min(got, kHeadBytes));
-  return ok;
-}
-
-/// Reads the head of the Go file at path into *head and the text it was
-/// read from into *text: the file's start, or all of it when the head may
-/// go on past that.
-bool readFileHead(const std::string& path, std::string* text, GoHeader* head) {
-  bool whole = false;
-  if (!readStart(path, text, &whole)) return false;
+/// Reads the head of the Go file at path into *head, and the text it was
+/// read from into *text. A file a build compiles is read whole (a lookup
+/// in the package searches it next); of another, its start in buf, or all
+/// of it when the head may go on past that.
+bool readFileHead(const std::string& path, bool all, std::span<char> buf, std::string_view* text, GoHeader* head) {
+  GoText t = all ? goFileText(path) : goFileStart(path, buf);
+  if (!t.ok) return false;
   // A head cut short may end early or not parse: read it all.
   const size_t margin = 256;
-  if (whole || (readGoHeader(*text, head) && head->end + margin < text->size())) {
-    return whole ? readGoHeader(*text, head) : true;
+  if (!t.whole && !(readGoHeader(t.text, head) && head->end + margin < t.text.size())) {
+    t = goFileText(path);
+    if (!t.ok || !t.whole) return false;
   }
-  std::string err;
-  return gosyntax::read_file(path, text, &err, true) && readGoHeader(*text, head);
+  *text = t.text;
+  return t.whole ? readGoHeader(t.text, head) : true;
 }
 
 }  // namespace
@@ -147,35 +107,32 @@ bool readGoHeader(std::string_view text, GoHeader* out) {
 }
 
 bool hasGoFiles(const std::string& dir) {
-  std::vector<std::string> names;
-  if (!goNames(dir, &names)) return false;
-  for (const std::string& n : names) {
-    struct stat st;
-    if (stat((dir + "/" + n).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
-  }
-  return false;
+  const std::vector<GoEntry>* entries = goEntries(dir);
+  if (entries == nullptr) return false;
+  return std::any_of(entries->begin(), entries->end(), [](const GoEntry& e) { return e.kind != GoEntry::Directory; });
 }
 
 bool isPackageDir(const BuildContext& ctx, const std::string& dir) {
-  std::vector<std::string> names;
-  if (!goNames(dir, &names)) return false;
+  const std::vector<GoEntry>* entries = goEntries(dir);
+  if (entries == nullptr) return false;
   std::string package;             // of the first admitted non-test file
   std::vector<std::string> tests;  // package names of admitted test files
   size_t admitted = 0;
-  for (const std::string& n : names) {
-    const std::string path = dir + "/" + n;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;  // a dangling link
-    if (S_ISDIR(st.st_mode) || n[0] == '_' || n[0] == '.') continue;
+  std::vector<char> buf(kHeadBytes);
+  for (const GoEntry& e : *entries) {
+    const std::string& n = e.name;
+    if (e.kind == GoEntry::Dangling) return false;
+    if (e.kind == GoEntry::Directory || n[0] == '_' || n[0] == '.') continue;
     if (!good_os_arch_file(ctx, n)) continue;
-    std::string text;
+    const bool test = n.ends_with("_test.go");
+    std::string_view text;
     GoHeader head;
-    if (!readFileHead(path, &text, &head)) return false;
+    if (!readFileHead(dir + "/" + n, !test, buf, &text, &head)) return false;
     if (!should_build(ctx, text)) continue;
     if (head.imports_c && !ctx.cgo) continue;
     if (head.name == "documentation") continue;
     ++admitted;
-    if (n.ends_with("_test.go")) {
+    if (test) {
       tests.push_back(head.name);
     } else if (package.empty()) {
       package = head.name;

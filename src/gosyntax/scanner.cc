@@ -138,6 +138,23 @@ Trailing trailing_digits(std::string_view text) {
   return {colon + 1, ok ? n : 0, ok};
 }
 
+/// Makes room in file's line table for the lines of src.
+void reserve_lines(SourceFile* file, std::string_view src) {
+  size_t lines = 1;
+  // An empty text may have no buffer at all, and memchr wants one.
+  for (const char *p = src.data(), *end = p + src.size();
+       p != end &&
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr;
+       ++p) {
+    ++lines;
+  }
+  // A scanner of the first part of a file makes room for the whole file.
+  if (src.size() < static_cast<size_t>(file->size()) && !src.empty()) {
+    lines = lines * static_cast<size_t>(file->size()) / src.size() + 1;
+  }
+  file->reserve_lines(lines);
+}
+
 }  // namespace
 
 void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, unsigned mode,
@@ -157,19 +174,11 @@ void Scanner::init(SourceFile* file, std::string_view src, ErrorList* errors, un
   rd_offset_ = 0;
   line_offset_ = 0;
   insert_semi_ = false;
-  size_t lines = 1;
-  // An empty text may have no buffer at all, and memchr wants one.
-  for (const char *p = src.data(), *end = p + src.size();
-       p != end &&
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr;
-       ++p) {
-    ++lines;
+  if ((mode & HeadOnly) != 0) {
+    file->reserve_lines(64);
+  } else {
+    reserve_lines(file, src);
   }
-  // A scanner of the first part of a file makes room for the whole file.
-  if (src.size() < static_cast<size_t>(file->size()) && !src.empty()) {
-    lines = lines * static_cast<size_t>(file->size()) / src.size() + 1;
-  }
-  file->reserve_lines(lines);
   next();
   if (ch_ == kBOM) next();  // a byte order mark at the start is ignored
 }

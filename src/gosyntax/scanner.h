@@ -22,6 +22,9 @@ class Scanner {
     /// Texts of identifiers, literals and comments are copies in the arena
     /// (see TextPool), not views of the source.
     CopyTexts = 4,
+    /// Only the start of src will be scanned: room is made for the line
+    /// table of a few lines, not of all of it.
+    HeadOnly = 8,
   };
 
   /// Prepares to scan src, the contents of file. Errors go to *errors;
