@@ -16,7 +16,14 @@
 namespace gobuild {
 namespace {
 
-GoEntry::Kind kindOf(const std::string& path, unsigned char type) {
+/// A directory listed, with a descriptor to open its files by (-1 when it
+/// could not be listed).
+struct Listing {
+  std::optional<std::vector<GoEntry>> entries;
+  int fd = -1;
+};
+
+GoEntry::Kind kindOf(int dir, const char* name, unsigned char type) {
   switch (type) {
     case DT_REG:
       return GoEntry::Regular;
@@ -31,20 +38,24 @@ GoEntry::Kind kindOf(const std::string& path, unsigned char type) {
       break;
   }
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return GoEntry::Dangling;
+  if (fstatat(dir, name, &st, 0) != 0) return GoEntry::Dangling;
   if (S_ISREG(st.st_mode)) return GoEntry::Regular;
   if (S_ISDIR(st.st_mode)) return GoEntry::Directory;
   return GoEntry::Other;
 }
 
-std::optional<std::vector<GoEntry>> listGo(const std::string& dir) {
+Listing list(const std::string& dir) {
   // O_NONBLOCK: a FIFO named as the directory must not block the open.
+  Listing l;
   int fd = open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return l;
+  int keep = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // readdir's stream owns fd
   DIR* d = fdopendir(fd);
-  if (d == nullptr) {
-    close(fd);
-    return std::nullopt;
+  if (d == nullptr || keep < 0) {
+    if (d == nullptr) close(fd);
+    if (d != nullptr) closedir(d);
+    if (keep >= 0) close(keep);
+    return l;
   }
   std::vector<GoEntry> out;
   for (;;) {
@@ -52,56 +63,51 @@ std::optional<std::vector<GoEntry>> listGo(const std::string& dir) {
     dirent* e = readdir(d);
     if (e == nullptr) break;
     std::string_view n = e->d_name;
-    if (n.size() > 3 && n.ends_with(".go")) out.push_back({std::string(n), kindOf(dir + "/" + e->d_name, e->d_type)});
+    if (n.size() > 3 && n.ends_with(".go")) out.push_back({std::string(n), kindOf(keep, e->d_name, e->d_type)});
   }
   const bool failed = errno != 0;
   closedir(d);
-  if (failed) return std::nullopt;
+  if (failed) {
+    close(keep);
+    return l;
+  }
   std::sort(out.begin(), out.end(), [](const GoEntry& a, const GoEntry& b) { return a.name < b.name; });
-  return out;
+  l.entries = std::move(out);
+  l.fd = keep;
+  return l;
 }
 
-/// Opens path as a regular file, without blocking on anything else: the
-/// descriptor, or -1; *size is the size fstat reports.
-int openRegular(const std::string& path, size_t* size) {
+std::unordered_map<std::string, Listing>& listings() {
+  static std::unordered_map<std::string, Listing> m;
+  return m;
+}
+
+/// Opens the file name of dir for reading, without blocking on a FIFO.
+int openIn(const std::string& dir, const std::string& name) {
+  auto it = listings().find(dir);
+  if (it == listings().end() || it->second.fd < 0) return -1;
   int fd;
   do {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = openat(it->second.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  *size = static_cast<size_t>(st.st_size);
   return fd;
 }
 
-/// Reads the first min(size, cap) bytes of fd, whose size fstat reported,
-/// into p, and closes fd. A file that grows meanwhile is read as it was
-/// measured; one that shrinks is whole at its new end.
-GoText readInto(int fd, size_t size, char* p, size_t cap) {
-  const size_t want = std::min(size, cap);
+/// Reads up to cap bytes of fd into p and closes fd.
+GoText readInto(int fd, char* p, size_t cap) {
   GoText t;
   t.ok = true;
   size_t got = 0;
-  while (got < want) {
-    ssize_t n = read(fd, p + got, want - got);
+  while (got < cap) {
+    ssize_t n = read(fd, p + got, cap - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) t.ok = false;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   close(fd);
-  t.whole = got < want || want == size;
   t.text = {p, got};
   return t;
-}
-
-std::unordered_map<std::string, std::optional<std::vector<GoEntry>>>& listings() {
-  static std::unordered_map<std::string, std::optional<std::vector<GoEntry>>> m;
-  return m;
 }
 
 std::unordered_map<std::string, GoText>& texts() {
@@ -109,9 +115,14 @@ std::unordered_map<std::string, GoText>& texts() {
   return m;
 }
 
-// The bytes of the texts kept.
+// The bytes of the texts kept. A package's compiled files take a few
+// hundred KB: they go to one huge page at once, not to a page fault every
+// 4 KB.
 gosyntax::Arena& textArena() {
   static gosyntax::Arena a;
+  static bool reserved = false;
+  if (!reserved) a.reserve(gosyntax::kHugePage);
+  reserved = true;
   return a;
 }
 
@@ -119,27 +130,42 @@ gosyntax::Arena& textArena() {
 
 const std::vector<GoEntry>* goEntries(const std::string& dir) {
   auto [it, added] = listings().try_emplace(dir);
-  if (added) it->second = listGo(dir);
-  return it->second ? &*it->second : nullptr;
+  if (added) it->second = list(dir);
+  return it->second.entries ? &*it->second.entries : nullptr;
 }
 
-const GoText& goFileText(const std::string& path) {
-  auto [it, added] = texts().try_emplace(path);
+const GoText& goFileText(const std::string& dir, const std::string& name) {
+  auto [it, added] = texts().try_emplace(dir + "/" + name);
   if (!added) return it->second;
-  size_t size;
-  int fd = openRegular(path, &size);
-  if (fd >= 0) {
-    const size_t cap = std::min(size, gosyntax::kMaxFileSize);
-    it->second = readInto(fd, size, textArena().array<char>(cap), cap);
+  int fd = openIn(dir, name);
+  if (fd < 0) return it->second;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return it->second;
   }
+  // What fstat measured is read: a file that grows meanwhile is read as it
+  // was, one that shrinks is whole at its new end.
+  const size_t size = static_cast<size_t>(st.st_size);
+  const size_t cap = std::min(size, gosyntax::kMaxFileSize);
+  it->second = readInto(fd, textArena().array<char>(cap), cap);
+  it->second.whole = it->second.text.size() < cap || cap == size;
   return it->second;
 }
 
-GoText goFileStart(const std::string& path, std::span<char> buf) {
-  size_t size;
-  int fd = openRegular(path, &size);
+GoText goFileStart(const std::string& dir, const std::string& name, std::span<char> buf) {
+  int fd = openIn(dir, name);
   if (fd < 0) return {};
-  return readInto(fd, size, buf.data(), buf.size());
+  // One read: what it does not bring is read later if the head needs it.
+  GoText t;
+  ssize_t n;
+  do {
+    n = read(fd, buf.data(), buf.size());
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  t.ok = n >= 0;
+  t.text = {buf.data(), t.ok ? static_cast<size_t>(n) : 0};
+  return t;
 }
 
 }  // namespace gobuild

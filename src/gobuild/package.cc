@@ -20,6 +20,20 @@ Package::Package(std::string dir, const BuildContext& target, std::string only_p
   if (skip != nullptr) skip_ = *skip;
 }
 
+namespace {
+
+// The trees of every package read: a run keeps them to its end. The first
+// block is a huge page, not a page fault every 4 KB of a tree.
+Arena& trees() {
+  static Arena a;
+  static bool reserved = false;
+  if (!reserved) a.reserve(kHugePage);
+  reserved = true;
+  return a;
+}
+
+}  // namespace
+
 void Package::list() {
   listed_ = true;
   const std::vector<GoEntry>* entries = goEntries(dir_);
@@ -28,10 +42,9 @@ void Package::list() {
     // Tests and files of other platforms are never opened; nor is anything
     // but a regular file (a FIFO would block, and a lookup never stops the run).
     if (e.kind != GoEntry::Regular || !compiled_name(target_, e.name)) continue;
-    const std::string path = dir_ + "/" + e.name;
     struct stat st;
-    if (skip_ && stat(path.c_str(), &st) == 0 && same_file(st, *skip_)) continue;
-    const GoText& t = goFileText(path);
+    if (skip_ && stat((dir_ + "/" + e.name).c_str(), &st) == 0 && same_file(st, *skip_)) continue;
+    const GoText& t = goFileText(dir_, e.name);
     if (!t.ok || !t.whole) continue;
     Source& s = sources_.emplace_back();
     s.name = e.name;
@@ -45,7 +58,7 @@ void Package::parse(Source& s) {
   if (!compiled_source(target_, s.name, s.text)) return;
   s.path = clean_path(dir_ + "/" + s.name);
   ErrorList errors;
-  File* f = parse_file(fset_, s.path, s.text, SkipObjectResolution, arena_, errors);
+  File* f = parse_file(fset_, s.path, s.text, SkipObjectResolution, trees(), errors);
   if (!errors.empty() || f == nullptr || f->Name == nullptr) return;
   if (!only_package_.empty() && f->Name->Name != only_package_) return;
   s.file = f;

@@ -29,8 +29,8 @@ struct TypeDecl {
 /// name rules and build constraints; tests never), in file-name order. A
 /// file that cannot be read or does not parse is passed over. Nothing is
 /// read before the first lookup; each file is read once and parsed at most
-/// once, when a lookup could find its name there. Trees live as long as the
-/// package.
+/// once, when a lookup could find its name there. Texts and trees live as
+/// long as the process: a run reads a package once and keeps it.
 class Package {
  public:
   /// dir is joined with each name as written ("." and "/" alone included).
@@ -67,7 +67,6 @@ class Package {
   bool listed_ = false;
   std::deque<Source> sources_;
   gosyntax::FileSet fset_;
-  gosyntax::Arena arena_;
 };
 
 /// The top-level type specs of a file, in order (in each declaration, in

@@ -78,20 +78,22 @@ class HeadReader {
   std::string_view lit_;
 };
 
-/// The first bytes of a Go file: enough for the head of nearly every file.
-constexpr size_t kHeadBytes = 16384;
+/// The first bytes of a Go file: enough for the head of nearly every file
+/// (a test's is all that is read of it).
+constexpr size_t kHeadBytes = 4096;
 
-/// Reads the head of the Go file at path into *head, and the text it was
-/// read from into *text. A file a build compiles is read whole (a lookup
-/// in the package searches it next); of another, its start in buf, or all
-/// of it when the head may go on past that.
-bool readFileHead(const std::string& path, bool all, std::span<char> buf, std::string_view* text, GoHeader* head) {
-  GoText t = all ? goFileText(path) : goFileStart(path, buf);
+/// Reads the head of the Go file `name` of dir into *head, and the text it
+/// was read from into *text. A file a build compiles is read whole (a
+/// lookup in the package searches it next); of another, its start in buf,
+/// or all of it when the head may go on past that.
+bool readFileHead(const std::string& dir, const std::string& name, bool all, std::span<char> buf,
+                  std::string_view* text, GoHeader* head) {
+  GoText t = all ? goFileText(dir, name) : goFileStart(dir, name, buf);
   if (!t.ok) return false;
   // A head cut short may end early or not parse: read it all.
   const size_t margin = 256;
   if (!t.whole && !(readGoHeader(t.text, head) && head->end + margin < t.text.size())) {
-    t = goFileText(path);
+    t = goFileText(dir, name);
     if (!t.ok || !t.whole) return false;
   }
   *text = t.text;
@@ -124,10 +126,11 @@ bool isPackageDir(const BuildContext& ctx, const std::string& dir) {
     if (e.kind == GoEntry::Dangling) return false;
     if (e.kind == GoEntry::Directory || n[0] == '_' || n[0] == '.') continue;
     if (!good_os_arch_file(ctx, n)) continue;
+    if (e.kind != GoEntry::Regular) return false;  // a FIFO, socket or device
     const bool test = n.ends_with("_test.go");
     std::string_view text;
     GoHeader head;
-    if (!readFileHead(dir + "/" + n, !test, buf, &text, &head)) return false;
+    if (!readFileHead(dir, n, !test, buf, &text, &head)) return false;
     if (!should_build(ctx, text)) continue;
     if (head.imports_c && !ctx.cgo) continue;
     if (head.name == "documentation") continue;

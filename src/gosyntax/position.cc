@@ -69,12 +69,6 @@ void SourceFile::add_line_column_info(int64_t offset, std::string_view filename,
   }
 }
 
-Pos SourceFile::pos(int64_t offset) const {
-  if (offset < 0) offset = 0;
-  if (offset > size_) offset = size_;
-  return base_ + offset;
-}
-
 int64_t SourceFile::offset(Pos p) const {
   int64_t o = p - base_;
   if (o < 0) o = 0;

@@ -48,7 +48,11 @@ class SourceFile {
   /// (column 0: no column information).
   void add_line_column_info(int64_t offset, std::string_view filename, int line, int column);
 
-  Pos pos(int64_t offset) const;
+  Pos pos(int64_t offset) const {
+    if (offset < 0) offset = 0;
+    if (offset > size_) offset = size_;
+    return base_ + offset;
+  }
   int64_t offset(Pos p) const;
   /// The position of p; honours line directives when adjusted.
   Position position(Pos p, bool adjusted = true) const;

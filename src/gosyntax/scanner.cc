@@ -9,6 +9,30 @@
 
 namespace gosyntax {
 
+// Bytes that end a fast run inside comments and literals: NUL, newline,
+// carriage return and every non-ASCII byte, plus the delimiters of each kind.
+struct StopTable {
+  static constexpr uint64_t kOnes = 0x0101010101010101;
+  uint8_t t[256];
+  uint64_t extra[2];  // each delimiter (at most two) in every byte of a word
+  constexpr explicit StopTable(std::string_view delims) : t{}, extra{kOnes * '\n', kOnes * '\n'} {
+    for (int i = 0x80; i < 256; ++i) t[i] = 1;
+    t[0] = t['\n'] = t['\r'] = 1;
+    for (size_t i = 0; i < delims.size(); ++i) {
+      t[static_cast<unsigned char>(delims[i])] = 1;
+      extra[i] = kOnes * static_cast<unsigned char>(delims[i]);
+    }
+  }
+  /// Whether none of the eight bytes of x stops a run. For a word of ASCII
+  /// bytes, y - kOnes sets a byte's high bit only where y has a zero byte
+  /// (or just above one), so each term finds its byte in x exactly.
+  bool plain(uint64_t x) const {
+    uint64_t m = x | (x - kOnes) | ((x ^ (kOnes * '\n')) - kOnes) | ((x ^ (kOnes * '\r')) - kOnes) |
+                 ((x ^ extra[0]) - kOnes) | ((x ^ extra[1]) - kOnes);
+    return (m & (kOnes * 0x80)) == 0;
+  }
+};
+
 namespace {
 
 constexpr int32_t kEOF = -1;
@@ -26,16 +50,6 @@ inline bool is_digit_ch(int32_t ch) {
   return is_decimal(ch) || (ch >= 0x80 && is_digit(static_cast<char32_t>(ch)));
 }
 
-// Bytes that end a fast run inside comments and literals: NUL, newline,
-// carriage return and every non-ASCII byte, plus the delimiters of each kind.
-struct StopTable {
-  uint8_t t[256];
-  constexpr explicit StopTable(std::string_view extra) : t{} {
-    for (int i = 0x80; i < 256; ++i) t[i] = 1;
-    t[0] = t['\n'] = t['\r'] = 1;
-    for (char c : extra) t[static_cast<unsigned char>(c)] = 1;
-  }
-};
 constexpr StopTable kLineCommentStop("");
 constexpr StopTable kBlockCommentStop("*");
 constexpr StopTable kStringStop("\"\\");
@@ -230,11 +244,16 @@ void Scanner::next_slow() {
 
 // Moves over the plain bytes that follow ch_ (ch_ itself must not be a
 // newline): afterwards ch_ is the last of them, and next() goes on from there.
-inline void Scanner::skip_plain(const uint8_t* stop) {
+inline void Scanner::skip_plain(const StopTable& stop) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(src_.data());
   size_t n = src_.size();
   size_t k = static_cast<size_t>(rd_offset_);
-  while (k < n && !stop[s[k]]) ++k;
+  // A word at a time while no byte of it stops the run, then byte by byte.
+  for (uint64_t x; k + 8 <= n; k += 8) {
+    std::memcpy(&x, s + k, 8);
+    if (!stop.plain(x)) break;
+  }
+  while (k < n && !stop.t[s[k]]) ++k;
   if (k > static_cast<size_t>(rd_offset_)) {
     offset_ = static_cast<int64_t>(k) - 1;
     ch_ = s[k - 1];
@@ -274,7 +293,7 @@ std::string_view Scanner::scan_comment() {
     next();
     while (ch_ != '\n' && ch_ >= 0) {
       if (ch_ == '\r') ++num_cr;
-      skip_plain(kLineCommentStop.t);
+      skip_plain(kLineCommentStop);
       next();
     }
     next_off = offset_;
@@ -287,7 +306,7 @@ std::string_view Scanner::scan_comment() {
       if (ch == '\r') {
         ++num_cr;
       } else if (ch != '*' && ch != '\n') {
-        skip_plain(kBlockCommentStop.t);
+        skip_plain(kBlockCommentStop);
         ch = ch_;
       }
       next();
@@ -643,7 +662,7 @@ std::string_view Scanner::scan_string() {
       break;
     }
     if (ch != '"' && ch != '\\') {
-      skip_plain(kStringStop.t);
+      skip_plain(kStringStop);
       ch = ch_;
     }
     next();
@@ -664,7 +683,7 @@ std::string_view Scanner::scan_raw_string() {
       break;
     }
     if (ch != '`' && ch != '\n' && ch != '\r') {
-      skip_plain(kRawStringStop.t);
+      skip_plain(kRawStringStop);
       ch = ch_;
     }
     next();
@@ -677,7 +696,24 @@ std::string_view Scanner::scan_raw_string() {
 }
 
 void Scanner::skip_whitespace() {
-  while (ch_ == ' ' || ch_ == '\t' || (ch_ == '\n' && !insert_semi_) || ch_ == '\r') next();
+  for (;;) {
+    if (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') {
+      // A run of blanks is passed in place: ch_ becomes its last.
+      const char* s = src_.data();
+      size_t n = src_.size(), k = static_cast<size_t>(rd_offset_);
+      while (k < n && (s[k] == ' ' || s[k] == '\t' || s[k] == '\r')) ++k;
+      if (k > static_cast<size_t>(rd_offset_)) {
+        offset_ = static_cast<int64_t>(k) - 1;
+        ch_ = static_cast<unsigned char>(s[k - 1]);
+        rd_offset_ = static_cast<int64_t>(k);
+      }
+      next();
+    } else if (ch_ == '\n' && !insert_semi_) {
+      next();
+    } else {
+      return;
+    }
+  }
 }
 
 Token Scanner::switch2(Token t0, Token t1) {

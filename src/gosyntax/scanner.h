@@ -14,6 +14,8 @@
 
 namespace gosyntax {
 
+struct StopTable;  // the bytes that end a run of plain ones
+
 class Scanner {
  public:
   enum Mode : unsigned {
@@ -45,7 +47,7 @@ class Scanner {
  private:
   void next();
   void next_slow();
-  void skip_plain(const uint8_t* stop);
+  void skip_plain(const StopTable& stop);
   unsigned char peek() const;
   void error(int64_t offset, std::string msg);
   std::string_view scan_comment();
