@@ -135,6 +135,39 @@ TEST(Scanner, TokensAndLiterals) {
   }
 }
 
+// Comments, strings and blanks are passed a word at a time: whatever ends
+// such a run is found wherever it falls in a word.
+TEST(Scanner, RunsEndAtEveryPlaceInAWord) {
+  const std::pair<std::string, std::string> kinds[] = {{"//", "\n"}, {"/*", "*/"}, {"\"", "\""}, {"`", "`"}};
+  for (size_t pad = 0; pad < 18; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string a(pad, 'a'), col = std::to_string(pad + 4);
+    for (const auto& [open, close] : kinds) {
+      // A NUL, and a byte that is no UTF-8, reported at their columns.
+      EXPECT_EQ(lexical_errors("x.go", "( " + open + a + std::string(1, '\0') + "bbbbbbbbb" + close),
+                "x.go:1:" + std::to_string(pad + 3 + open.size()) + ": illegal character NUL\n")
+          << open;
+      EXPECT_EQ(lexical_errors("x.go", "( " + open + a + "\xff" + "bbbbbbbbb" + close),
+                "x.go:1:" + std::to_string(pad + 3 + open.size()) + ": illegal UTF-8 encoding\n")
+          << open;
+    }
+    // The delimiter that ends each, and the token after it.
+    const std::string after = std::to_string(pad + 6);
+    EXPECT_EQ(tokens("/*" + a + "*/x", 0, true),
+              "x.go:1:" + std::to_string(pad + 5) + " IDENT x|x.go:1:" + after + " ; \\n|x.go:1:" + after + " EOF|");
+    EXPECT_EQ(tokens("\"" + a + "\\\"\" x", 0), "STRING \"" + a + "\\\"\"|IDENT x|; \\n|EOF|");
+    EXPECT_EQ(tokens("`" + a + "\n\r" + a + "` x", 0), "STRING `" + a + "\n" + a + "`|IDENT x|; \\n|EOF|");
+    EXPECT_EQ(tokens("// " + a + "\r\n" + a + "x", Scanner::ScanComments, true),
+              "x.go:1:1 COMMENT // " + a + "|x.go:2:1 IDENT " + a + "x|x.go:2:" +
+                  std::to_string(pad + 2) + " ; \\n|x.go:2:" + std::to_string(pad + 2) + " EOF|");
+    EXPECT_EQ(tokens("/* " + a + "\xc3\xa4*/", Scanner::ScanComments), "COMMENT /* " + a + "\xc3\xa4*/|EOF|");
+    // Blanks before a token, on one line and across lines.
+    EXPECT_TRUE(tokens(" \t\r" + std::string(pad, ' ') + "x", 0, true).starts_with("x.go:1:" + col + " IDENT x|"));
+    EXPECT_TRUE(tokens(std::string(pad, ' ') + "\n" + std::string(pad, '\t') + "x", 0, true)
+                    .starts_with("x.go:2:" + std::to_string(pad + 1) + " IDENT x|"));
+  }
+}
+
 TEST(Scanner, Positions) {
   EXPECT_EQ(tokens("a\n\tb /* x\n */ c\n", 0, true),
             "x.go:1:1 IDENT a|x.go:1:2 ; \\n|x.go:2:2 IDENT b|x.go:2:4 ; \\n|x.go:3:5 IDENT c|"
