@@ -420,9 +420,11 @@ class HeaderReader {
         if (c == '/') {
           c = read_byte();
           if (c == '/') {
+            pass_read("\n", &c);
             while (c != '\n' && err_ == Err::none && !eof_) c = read_byte();
           } else if (c == '*') {
             unsigned char c1 = 0;
+            if (pass_read("*/", &c1)) c = '*';
             while ((c != '*' || c1 != '/') && err_ == Err::none) {
               if (eof_) syntax_error();
               c = c1;
@@ -439,6 +441,19 @@ class HeaderReader {
     }
     peek_ = c;
     return c;
+  }
+
+  /// Moves past the first `end` in the bytes read so far, when no NUL
+  /// comes before it, as reading byte by byte would: *last becomes the
+  /// last byte of `end`.
+  bool pass_read(std::string_view end, unsigned char* last) {
+    size_t at = text_.find(end, pos_);
+    if (at == std::string_view::npos || text_.substr(pos_, at - pos_).find('\0') != std::string_view::npos) {
+      return false;
+    }
+    pos_ = at + end.size();
+    *last = static_cast<unsigned char>(end.back());
+    return true;
   }
 
   unsigned char next_byte(bool skip_space) {
