@@ -189,7 +189,7 @@ class Arena {
     grow(bytes);
   }
 
-  void* alloc(size_t size, size_t align) {
+  [[gnu::always_inline]] void* alloc(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(cur_) + align - 1) & ~(align - 1);
     if (cur_ == nullptr || p + size > reinterpret_cast<uintptr_t>(end_)) {
       grow(size + align);
@@ -222,7 +222,7 @@ class Arena {
   }
 
  private:
-  void grow(size_t need) {
+  [[gnu::noinline]] void grow(size_t need) {
     // Blocks double up to a bound, so that many small trees stay small and
     // one large tree needs few blocks.
     size_t size = next_block_;
