@@ -147,7 +147,8 @@ const GoText& goFileText(const std::string& dir, const std::string& name) {
   // What fstat measured is read: a file that grows meanwhile is read as it
   // was, one that shrinks is whole at its new end.
   const size_t size = static_cast<size_t>(st.st_size);
-  const size_t cap = std::min(size, gosyntax::kMaxFileSize);
+  // Of a file too large to take whole, the start: enough for its head.
+  const size_t cap = size <= gosyntax::kMaxFileSize ? size : size_t{64} << 10;
   it->second = readInto(fd, textArena().array<char>(cap), cap);
   it->second.whole = it->second.text.size() < cap || cap == size;
   return it->second;

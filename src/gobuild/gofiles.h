@@ -38,7 +38,7 @@ struct GoText {
 
 /// All of the regular file `name` of dir (listed before by goEntries), read
 /// once; the text is kept as long as the process runs. A file larger than
-/// gosyntax::kMaxFileSize gives only its start (whole is false).
+/// gosyntax::kMaxFileSize gives only its first 64 KB (whole is false).
 const GoText& goFileText(const std::string& dir, const std::string& name);
 
 /// The start of the file `name` of dir (listed before by goEntries, as a

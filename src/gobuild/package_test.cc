@@ -1,7 +1,12 @@
 #include "gobuild/package.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "gobuild/pkgdir.h"
+#include "gosyntax/source.h"
 #include "helpers.h"
 
 namespace gobuild {
@@ -61,6 +66,21 @@ TEST(Package, FindsTheFirstDeclarationOfCompiledFiles) {
 
   Package only(tmp.path().string(), target, "p");
   EXPECT_EQ(*only.findType("V").path, (tmp.path() / "c.go").string());
+}
+
+// A file too large to read whole is passed over by lookups, and only its
+// start is read: its head still makes the directory a package.
+TEST(Package, PassesOverAFileTooLargeToRead) {
+  TempDir tmp;
+  spit(tmp.path() / "a.go", "package p\ntype T int\n");
+  const std::filesystem::path big = tmp.path() / "b.go";
+  spit(big, "package p\ntype U int\n");
+  ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(gosyntax::kMaxFileSize) + 1), 0);  // sparse
+  BuildContext target = build_context("linux", "amd64", nullptr, nullptr);
+  EXPECT_TRUE(isPackageDir(target, tmp.path().string()));
+  Package pkg(tmp.path().string(), target);
+  EXPECT_NE(pkg.findType("T").spec, nullptr);
+  EXPECT_EQ(pkg.findType("U").spec, nullptr);
 }
 
 }  // namespace
