@@ -88,6 +88,7 @@ TEST_P(Layout, BehavesAsRecordedAndBuilds) {
     setEnv(name, nullptr);
   setEnv("GOPROXY", "off");
   setEnv("GOSUMDB", "off");
+  setEnv("GOENV", "off");
   for (const auto& [name, body] : c.sections) {
     if (name == "args") {
       args = lines(body);

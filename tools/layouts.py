@@ -47,7 +47,7 @@ def write(head, cases):
 
 def materialize(sections, root):
     """Writes the case's files under root; returns args, cwd and env."""
-    args, cwd, env = [], root, dict(os.environ, GOPROXY="off", GOSUMDB="off")
+    args, cwd, env = [], root, dict(os.environ, GOPROXY="off", GOSUMDB="off", GOENV="off")
     for k in UNSET:
         env.pop(k, None)
     for sec, body in sections:

@@ -27,6 +27,54 @@ std::string env(const char* name) {
   return v == nullptr ? std::string() : std::string(v);
 }
 
+// The directory the go command is taken to run in: a relative path to its
+// settings file is found from there.
+std::string runDir;
+
+/// The settings that `go env -w` writes, by name: the file $GOENV names
+/// ("off": none), else $XDG_CONFIG_HOME/go/env, else $HOME/.config/go/env;
+/// lines NAME=VALUE, taken as written, the last of a name counting. Each
+/// file is read once.
+const std::map<std::string, std::string>& settingsFile() {
+  static const std::map<std::string, std::string> none;
+  static std::map<std::string, std::map<std::string, std::string>> files;
+  std::string path = env("GOENV");
+  if (path == "off") return none;
+  if (path.empty()) {
+    const std::string xdg = env("XDG_CONFIG_HOME"), home = env("HOME");
+    if (!xdg.empty()) {
+      path = xdg + "/go/env";
+    } else if (!home.empty()) {
+      path = home + "/.config/go/env";
+    } else {
+      return none;
+    }
+  }
+  if (path[0] != '/') path = (runDir.empty() ? std::string(".") : runDir) + "/" + path;
+  auto [it, added] = files.try_emplace(path);
+  std::string text, err;
+  if (added && gosyntax::read_file(path, &text, &err, true)) {
+    for (std::string_view rest = text; !rest.empty();) {
+      size_t nl = rest.find('\n');
+      std::string_view line = rest.substr(0, nl);
+      rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+      size_t eq = line.find('=');
+      if (eq != std::string_view::npos && eq > 0) it->second[std::string(line.substr(0, eq))] = line.substr(eq + 1);
+    }
+  }
+  return it->second;
+}
+
+/// A setting of the go command: the environment's, or where that leaves it
+/// empty, its settings file's.
+std::string goEnv(const char* name) {
+  std::string v = env(name);
+  if (!v.empty()) return v;
+  const auto& file = settingsFile();
+  auto it = file.find(name);
+  return it == file.end() ? std::string() : it->second;
+}
+
 bool isDir(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -99,7 +147,7 @@ void addGoSum(const std::string& path, std::set<std::string>* sums) {
 
 std::vector<std::string> gopathList() {
   std::vector<std::string> out;
-  std::string gp = env("GOPATH");
+  std::string gp = goEnv("GOPATH");
   if (gp.empty()) {
     std::string home = env("HOME");
     if (home.empty()) return out;
@@ -119,7 +167,7 @@ std::vector<std::string> gopathList() {
 }
 
 std::string modCache() {
-  std::string mc = env("GOMODCACHE");
+  std::string mc = goEnv("GOMODCACHE");
   if (!mc.empty()) return clean_path(mc);
   std::vector<std::string> gp = gopathList();
   return gp.empty() ? std::string() : gp[0] + "/pkg/mod";
@@ -127,7 +175,7 @@ std::string modCache() {
 
 /// The value of the last -mod= (or --mod=) field of $GOFLAGS.
 std::string modFlag() {
-  std::string flags = env("GOFLAGS"), value;
+  std::string flags = goEnv("GOFLAGS"), value;
   for (std::string_view f : gosyntax::fields(flags)) {
     if (f.starts_with("--")) f.remove_prefix(1);
     if (f.starts_with("-mod=")) value = std::string(f.substr(5));
@@ -135,9 +183,6 @@ std::string modFlag() {
   return value;
 }
 
-BuildContext buildContext() {
-  return build_context(getenv("GOOS"), getenv("GOARCH"), getenv("CGO_ENABLED"), getenv("GOFLAGS"));
-}
 
 /// The directory of the nearest go.mod from dir upward; empty without one.
 /// A go.mod in the system's temporary directory itself is not used, and
@@ -154,7 +199,7 @@ std::string moduleRoot(const std::string& dir) {
 /// The go.work file in use for dir: $GOWORK unless "off" or "auto", else
 /// the nearest from dir upward; empty without one.
 std::string workFile(const std::string& dir) {
-  std::string gw = env("GOWORK");
+  std::string gw = goEnv("GOWORK");
   if (gw == "off") return "";
   if (!gw.empty() && gw != "auto") return clean_path(gw);
   for (std::string d = dir;; d = parentDir(d)) {
@@ -410,7 +455,7 @@ bool standardForm(std::string_view path) {
 }  // namespace
 
 std::string goRoot() {
-  std::string root = env("GOROOT");
+  std::string root = goEnv("GOROOT");
   if (!root.empty()) return clean_path(root);
   static std::map<std::string, std::string> by_path;  // $PATH -> GOROOT
   std::string path = env("PATH");
@@ -437,16 +482,23 @@ std::string goRoot() {
 /// finds nothing at all: GOCACHE absolute (not "off"), or unset with
 /// XDG_CACHE_HOME or HOME to put it under.
 bool buildCacheLocated() {
-  const std::string cache = env("GOCACHE");
+  const std::string cache = goEnv("GOCACHE");
   if (!cache.empty()) return cache != "off" && cache[0] == '/';
   return !env("XDG_CACHE_HOME").empty() || !env("HOME").empty();
 }
 
+BuildContext goBuildContext() {
+  const std::string goos = goEnv("GOOS"), goarch = goEnv("GOARCH"), cgo = goEnv("CGO_ENABLED"),
+                    flags = goEnv("GOFLAGS");
+  return build_context(goos.c_str(), goarch.c_str(), cgo.c_str(), flags.c_str());
+}
+
 std::string findPackage(std::string_view path, const std::string& dir) {
+  runDir = dir;
   if (!validImportPath(path) || !buildCacheLocated()) return "";
-  const std::string mode = env("GO111MODULE");
+  const std::string mode = goEnv("GO111MODULE");
   if (mode != "" && mode != "on" && mode != "off" && mode != "auto") return "";
-  const BuildContext ctx = buildContext();
+  const BuildContext ctx = goBuildContext();
   const std::string root = goRoot();
   std::string gomod = mode == "off" ? "" : moduleRoot(dir);
   if (mode == "off" || (mode == "auto" && gomod.empty())) {
@@ -471,6 +523,7 @@ std::string findPackage(std::string_view path, const std::string& dir) {
 }
 
 std::string dirImportPath(const std::string& dir) {
+  runDir = dir;
   std::string root = moduleRoot(dir);
   if (!root.empty()) {
     const ModFile* mf = modFile(root + "/go.mod");

@@ -7,10 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "gobuild/buildtags.h"
+
 namespace gobuild {
 
 /// Where the go command, run in directory dir (absolute and clean) with this
-/// process's environment, finds the package of import path `path`
+/// process's environment and its own settings file (what `go env -w` writes;
+/// the environment wins where it sets a value), finds the package of import
+/// path `path`
 /// (what `go list -find -f '{{.Dir}}' path` prints there): its directory,
 /// absolute; empty when the go command would not find it.
 std::string findPackage(std::string_view path, const std::string& dir);
@@ -30,8 +34,14 @@ std::string dirImportPath(const std::string& dir);
 /// import anything.
 bool mayImport(std::string_view importer, std::string_view path);
 
-/// The go command's GOROOT: $GOROOT, else the directory above bin/ of the
-/// `go` found on $PATH, links resolved; empty with neither.
+/// The go command's GOROOT: $GOROOT (or its settings file's), else the
+/// directory above bin/ of the `go` found on $PATH, links resolved; empty
+/// with neither.
 std::string goRoot();
+
+/// The target the go command builds for, and so reads other packages'
+/// files for: GOOS, GOARCH, CGO_ENABLED and GOFLAGS' tags as for findPackage
+/// (the environment, else the go command's settings file).
+BuildContext goBuildContext();
 
 }  // namespace gobuild

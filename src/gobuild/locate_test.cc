@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -106,6 +107,19 @@ std::string sumLines(const std::string& text, const std::string& mpath) {
 
 /// The test's environment: offline, every cache in the test's directory.
 void setBaseEnv(const path& t) {
+  // Rows may set these; each row starts from the process's own.
+  static const std::map<std::string, std::optional<std::string>> homes = [] {
+    std::map<std::string, std::optional<std::string>> m;
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+      const char* value = getenv(v);
+      m[v] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    return m;
+  }();
+  for (const auto& [name, value] : homes) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
   for (const char* v : {"GO111MODULE", "GOFLAGS", "GOWORK", "CGO_ENABLED", "GOROOT", "GOOS", "GOARCH"}) unsetenv(v);
   setenv("GOPATH", (t / "gopath").c_str(), 1);
   setenv("GOMODCACHE", (t / "modcache").c_str(), 1);
@@ -113,6 +127,7 @@ void setBaseEnv(const path& t) {
   setenv("GOPROXY", "off", 1);
   setenv("GOSUMDB", "off", 1);
   setenv("GOTOOLCHAIN", "local", 1);
+  setenv("GOENV", "off", 1);  // no settings of this machine's user
 }
 
 /// Makes every layout of the table below t.
@@ -158,6 +173,14 @@ void makeLayouts(const path& t) {
   std::string longTest = "package p\n\nimport \"fmt\"\n";
   for (int i = 0; i < 2000; ++i) longTest += "import _ \"fmt\" // " + std::to_string(i) + "\n";
   write(g / "longtest/p_test.go", longTest + "import (\n\"a\n");
+  // The go command's settings files (what `go env -w` writes).
+  write(t / "goenv/off", "GO111MODULE=off\n");
+  write(t / "goenv/modmod", "GOFLAGS=-mod=mod\n");
+  write(t / "goenv/last", "GO111MODULE=off\nGO111MODULE=on\n GO111MODULE = off\n#GO111MODULE=off\n");
+  write(t / "goenv/gopath", "GOPATH=" + (t / "gopath").string() + "\nGO111MODULE=off\n");
+  write(t / "xdg/go/env", "GO111MODULE=off\n");
+  write(t / "home/.config/go/env", "GO111MODULE=off\n");
+  write(t / "main/rel/env", "GO111MODULE=off\n");
   write(g / "q/vendor/v.com/w/w.go", "package w\n");
   write(g / "q/q.go", "package q\n");
   fs::create_directories(t / "nomod");
@@ -298,6 +321,17 @@ const Row kRows[] = {
     {"GOPATH, dangling link", "GO111MODULE=off", "nomod", "g.com/dangle", ""},
     {"GOPATH, test head past the first bytes", "GO111MODULE=off", "nomod", "g.com/longtest", ""},
     {"GOPATH, missing", "GO111MODULE=off", "nomod", "g.com/none", ""},
+    // The go command's settings file, where the environment leaves a value empty.
+    {"settings file", "GOENV=@/goenv/off", "main", "ex.com/main/sub", ""},
+    {"settings file, the environment wins", "GOENV=@/goenv/off GO111MODULE=on", "main", "ex.com/main/sub",
+     "main/sub"},
+    {"settings file, GOENV=off", "GOENV=off", "main", "ex.com/main/sub", "main/sub"},
+    {"settings file, -mod=mod", "GOENV=@/goenv/modmod", "vend", "a.com/a/pa", "modcache/a.com/a@v1.0.0/pa"},
+    {"settings file, the last line of a name", "GOENV=@/goenv/last", "main", "ex.com/main/sub", "main/sub"},
+    {"settings file, GOPATH", "GOENV=@/goenv/gopath GOPATH=", "nomod", "g.com/p", "gopath/src/g.com/p"},
+    {"settings file under XDG_CONFIG_HOME", "GOENV= XDG_CONFIG_HOME=@/xdg", "main", "ex.com/main/sub", ""},
+    {"settings file under HOME", "GOENV= XDG_CONFIG_HOME= HOME=@/home", "main", "ex.com/main/sub", ""},
+    {"settings file, a relative GOENV", "GOENV=rel/env", "main", "ex.com/main/sub", ""},
     // Without a build cache the go command finds nothing at all.
     {"build cache off", "GOCACHE=off", "main", "fmt", ""},
     {"build cache not absolute", "GOCACHE=rel/cache", "main", "ex.com/main/sub", ""},

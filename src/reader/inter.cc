@@ -109,8 +109,11 @@ OtherPackage* loadPackage(const std::string& path, const Scope& s) {
   if (!added) return found->second;
   std::string dir = gobuild::findPackage(path, from);
   if (dir.empty()) return nullptr;
+  // Another package's files are those the go command builds: its target
+  // takes the go command's settings file into account, the run's does not.
+  static const gobuild::BuildContext goTarget = gobuild::goBuildContext();
   std::unique_ptr<OtherPackage>& p = packages[dir];
-  if (!p) p.reset(new OtherPackage{path, gobuild::Package(dir, target)});
+  if (!p) p.reset(new OtherPackage{path, gobuild::Package(dir, goTarget)});
   return found->second = p.get();
 }
 
