@@ -47,14 +47,14 @@ GoEntry::Kind kindOf(int dir, const char* name, unsigned char type) {
 Listing list(const std::string& dir) {
   // O_NONBLOCK: a FIFO named as the directory must not block the open.
   Listing l;
-  int fd = open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
-  if (fd < 0) return l;
-  int keep = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // readdir's stream owns fd
-  DIR* d = fdopendir(fd);
-  if (d == nullptr || keep < 0) {
-    if (d == nullptr) close(fd);
-    if (d != nullptr) closedir(d);
-    if (keep >= 0) close(keep);
+  int keep = open(dir.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+  if (keep < 0) return l;
+  // The stream owns a copy of the descriptor; keep stays for opening files.
+  int fd = fcntl(keep, F_DUPFD_CLOEXEC, 0);
+  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    close(keep);
     return l;
   }
   std::vector<GoEntry> out;
@@ -91,23 +91,6 @@ int openIn(const std::string& dir, const std::string& name) {
     fd = openat(it->second.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-/// Reads up to cap bytes of fd into p and closes fd.
-GoText readInto(int fd, char* p, size_t cap) {
-  GoText t;
-  t.ok = true;
-  size_t got = 0;
-  while (got < cap) {
-    ssize_t n = read(fd, p + got, cap - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) t.ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  t.text = {p, got};
-  return t;
 }
 
 std::unordered_map<std::string, GoText>& texts() {
@@ -149,9 +132,14 @@ const GoText& goFileText(const std::string& dir, const std::string& name) {
   const size_t size = static_cast<size_t>(st.st_size);
   // Of a file too large to take whole, the start: enough for its head.
   const size_t cap = size <= gosyntax::kMaxFileSize ? size : size_t{64} << 10;
-  it->second = readInto(fd, textArena().array<char>(cap), cap);
-  it->second.whole = it->second.text.size() < cap || cap == size;
-  return it->second;
+  char* p = textArena().array<char>(cap);
+  const ssize_t got = gosyntax::read_full(fd, p, cap);
+  close(fd);
+  GoText& t = it->second;
+  t.ok = got >= 0;
+  t.text = {p, t.ok ? static_cast<size_t>(got) : 0};
+  t.whole = t.text.size() < cap || cap == size;
+  return t;
 }
 
 GoText goFileStart(const std::string& dir, const std::string& name, std::span<char> buf) {

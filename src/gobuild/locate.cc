@@ -183,7 +183,6 @@ std::string modFlag() {
   return value;
 }
 
-
 /// The directory of the nearest go.mod from dir upward; empty without one.
 /// A go.mod in the system's temporary directory itself is not used, and
 /// ends the search.

@@ -56,8 +56,8 @@ int open_read(const std::string& path, bool regular_only, std::string* err) {
   return fd;
 }
 
-/// Reads into p[0..cap) until full or end of file. The count, or -1 (errno
-/// set).
+}  // namespace
+
 ssize_t read_full(int fd, char* p, size_t cap) {
   size_t got = 0;
   while (got < cap) {
@@ -71,8 +71,6 @@ ssize_t read_full(int fd, char* p, size_t cap) {
   }
   return static_cast<ssize_t>(got);
 }
-
-}  // namespace
 
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa, sb;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ bool read_file(const std::string& path, std::string* out, std::string* err,
 /// its size, so that a large file and the tree parsed from it share a few
 /// huge pages. Errors as above.
 bool read_file(const std::string& path, Arena& arena, std::string_view* out, std::string* err);
+
+/// Reads from fd into p[0..cap) until full or end of file: the count, or
+/// -1 (errno set).
+ssize_t read_full(int fd, char* p, size_t cap);
 
 /// Lexical cleaning of a slash-separated path, as Go's filepath.Clean does
 /// it: runs of slashes become one, "." elements go, "x/.." pairs cancel,
